@@ -1,0 +1,41 @@
+# Shared build settings and helpers for every library, program and test.
+
+add_library(qx_warnings INTERFACE)
+target_compile_options(qx_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+    -Woverloaded-virtual -Wnull-dereference -Wformat=2)
+if(QX_WERROR)
+  target_compile_options(qx_warnings INTERFACE -Werror)
+endif()
+
+if(QX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# qx_add_library(<name> <STATIC|INTERFACE> SOURCES ... DEPS ...)
+# A library of this tree: its folder is its include root, warnings on.
+function(qx_add_library name kind)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_INCLUDES" ${ARGN})
+  if(kind STREQUAL "INTERFACE")
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE qx_warnings)
+  endif()
+endfunction()
+
+# qx_add_gtest(<name> SOURCES ... DEPS ...)
+# One GoogleTest executable, registered with CTest test by test.
+function(qx_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} qx_test_support GTest::gmock GTest::gtest_main qx_warnings)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,57 @@
+#pragma once
+// The log: severity 0 lines are traces, written only while Log::c_bIsEnabled is set;
+// severity 1 warnings, 2 errors. Every record carries the source file and line.
+// Records go to the sinks: the log file (DefaultLogger) and any a test adds.
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace QXLib {
+
+struct LogRecord {
+    int severity = 0;
+    std::string file; // source file, folder stripped
+    int line = 0;
+    std::string text; // UTF-8
+};
+
+class Log {
+public:
+    static Log* Instance();
+    static std::atomic<bool> c_bIsEnabled;
+
+    void Printf(int severity, const char* file, int line, const char* fmt, ...);
+    void Printf(int severity, const char* file, int line, const wchar_t* fmt, ...);
+    void Write(int severity, const char* file, int line, const std::string& textUtf8);
+
+    using Sink = std::function<void(const LogRecord&)>;
+    int AddSink(Sink sink);  // returns an id for RemoveSink
+    void RemoveSink(int id);
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::pair<int, Sink>> m_sinks;
+    int m_nextSinkId = 1;
+};
+
+// Logs the entry and exit of a named block (trace severity).
+class LogBlock {
+public:
+    LogBlock(const char* name, const char* file = "", int line = 0);
+    ~LogBlock();
+    LogBlock(const LogBlock&) = delete;
+    LogBlock& operator=(const LogBlock&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_file;
+    int m_line;
+};
+
+} // namespace QXLib
+
+#define QXLOG(severity, ...) ::QXLib::Log::Instance()->Printf((severity), __FILE__, __LINE__, __VA_ARGS__)
+#define QXLOG_BLOCK(name) ::QXLib::LogBlock qxLogBlock_##__LINE__((name), __FILE__, __LINE__)

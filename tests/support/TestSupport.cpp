@@ -1,5 +1,14 @@
 #include "TestSupport.h"
 
+#include "QXLibClock.h"
+#include "QXLibDevicePath.h"
+#include "QXLibFileSys.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
 namespace QXTest {
 
 LogCapture::LogCapture() : m_wasEnabled(QXLib::Log::c_bIsEnabled.load())
@@ -44,5 +53,61 @@ void LogCapture::Clear()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_records.clear();
 }
+
+TempDeviceRoot::TempDeviceRoot()
+{
+    static std::atomic<unsigned> s_nCounter{0};
+    m_root = std::filesystem::temp_directory_path() /
+             ("qxdev_" + std::to_string(getpid()) + "_" + std::to_string(s_nCounter++));
+    std::filesystem::remove_all(m_root);
+    std::filesystem::create_directories(m_root / "Internal Disk");
+    QXLib::DeviceRoot::Set(m_root);
+    QXLib::FileSys::ClearFreeBytesOverrides();
+}
+
+TempDeviceRoot::~TempDeviceRoot()
+{
+    QXLib::FileSys::ClearFreeBytesOverrides();
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+}
+
+std::filesystem::path TempDeviceRoot::HostPath(const QXLib::Str& devicePath) const
+{
+    std::filesystem::path host;
+    return QXLib::ToHostPath(devicePath, host) ? host : std::filesystem::path();
+}
+
+bool TempDeviceRoot::WriteFile(const QXLib::Str& devicePath, const std::string& bytes) const
+{
+    const std::filesystem::path host = HostPath(devicePath);
+    if (host.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(host.parent_path(), ec);
+    std::ofstream out(host, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+std::string TempDeviceRoot::ReadFile(const QXLib::Str& devicePath) const
+{
+    std::ifstream in(HostPath(devicePath), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool TempDeviceRoot::InsertCard(const QXLib::Str& name) const { return QXLib::DeviceRoot::AddVolume(name); }
+bool TempDeviceRoot::RemoveCard(const QXLib::Str& name) const { return QXLib::DeviceRoot::RemoveVolume(name); }
+
+VirtualClock::VirtualClock()
+{
+    QXLib::Clock::SetVirtual(true);
+    QXLib::Clock::ResetVirtual();
+}
+
+VirtualClock::~VirtualClock() { QXLib::Clock::SetVirtual(false); }
+
+void VirtualClock::Advance(std::uint64_t ms) const { QXLib::Clock::Advance(ms); }
 
 } // namespace QXTest

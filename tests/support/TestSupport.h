@@ -2,6 +2,10 @@
 // Helpers shared by the tests of every folder.
 
 #include "QXLibLog.h"
+#include "QXLibStr.h"
+
+#include <cstdint>
+#include <filesystem>
 
 #include <mutex>
 #include <string>
@@ -29,6 +33,39 @@ private:
     std::vector<QXLib::LogRecord> m_records;
     int m_sinkId;
     bool m_wasEnabled;
+};
+
+// A fresh temporary device root for one test, with the volume "Internal Disk"; removed
+// afterwards with everything in it, free-space overrides included.
+class TempDeviceRoot {
+public:
+    TempDeviceRoot();
+    ~TempDeviceRoot();
+    TempDeviceRoot(const TempDeviceRoot&) = delete;
+    TempDeviceRoot& operator=(const TempDeviceRoot&) = delete;
+
+    const std::filesystem::path& Host() const { return m_root; }
+    // Host path of a device path (empty when the mapping refuses it).
+    std::filesystem::path HostPath(const QXLib::Str& devicePath) const;
+    // Whole-file helpers that bypass the code under test; folders are created as needed.
+    bool WriteFile(const QXLib::Str& devicePath, const std::string& bytes) const;
+    std::string ReadFile(const QXLib::Str& devicePath) const;
+    // Card insertion and removal ("Storage Card", "SD Card").
+    bool InsertCard(const QXLib::Str& name) const;
+    bool RemoveCard(const QXLib::Str& name) const;
+
+private:
+    std::filesystem::path m_root;
+};
+
+// Puts the one clock in virtual mode at its fixed start for one test; real mode afterwards.
+class VirtualClock {
+public:
+    VirtualClock();
+    ~VirtualClock();
+    VirtualClock(const VirtualClock&) = delete;
+    VirtualClock& operator=(const VirtualClock&) = delete;
+    void Advance(std::uint64_t ms) const;
 };
 
 } // namespace QXTest

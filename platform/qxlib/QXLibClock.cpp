@@ -1,0 +1,192 @@
+#include "QXLibClock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+namespace QXLib {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// Both modes count from here, so tick counts look like those of a device up for hours.
+constexpr std::uint64_t k_nTickStart = 10'000'000;
+// Virtual wall clock at the start tick: 2024-03-18 09:30:00 UTC, fixed so runs repeat.
+constexpr std::int64_t k_nVirtualWallStart = 1710754200LL * 1000;
+
+struct ClockState {
+    std::mutex mutex; // the wait lock: guards the virtual readings and every predicate test
+    std::condition_variable cv;
+    std::atomic<bool> bVirtual{false};
+    std::uint64_t nVirtualTick = k_nTickStart;
+    std::int64_t nVirtualWallAtStart = k_nVirtualWallStart;
+    int nVirtualOffsetMinutes = 0;
+};
+
+ClockState& State()
+{
+    static ClockState* s = new ClockState; // never destroyed: threads may outlive static teardown
+    return *s;
+}
+
+std::uint64_t RealTick()
+{
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now().time_since_epoch());
+    return k_nTickStart + static_cast<std::uint64_t>(ms.count());
+}
+
+} // namespace
+
+std::uint64_t Clock::GetTickCount64()
+{
+    ClockState& s = State();
+    if (!s.bVirtual) return RealTick();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.nVirtualTick;
+}
+
+std::int64_t Clock::GetWallTimeMs()
+{
+    ClockState& s = State();
+    if (!s.bVirtual) {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        return ms.count();
+    }
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.nVirtualWallAtStart + static_cast<std::int64_t>(s.nVirtualTick - k_nTickStart);
+}
+
+int Clock::GetLocalOffsetMinutes(std::int64_t wallTimeMs)
+{
+    ClockState& s = State();
+    if (s.bVirtual) {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        return s.nVirtualOffsetMinutes;
+    }
+    std::time_t t = static_cast<std::time_t>(wallTimeMs / 1000);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return 0;
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
+
+void Clock::Sleep(std::uint32_t ms)
+{
+    ClockState& s = State();
+    if (ms == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    if (!s.bVirtual) {
+        if (ms == k_nInfinite) {
+            for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    // The sleeper's own time passes; an infinite virtual sleep would stop the world, so it
+    // counts as the longest finite one.
+    Advance(ms == k_nInfinite ? k_nInfinite - 1 : ms);
+    std::this_thread::yield();
+}
+
+bool Clock::WaitUntil(const std::function<bool()>& pred, std::uint32_t timeoutMs)
+{
+    ClockState& s = State();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    if (pred()) return true;
+    if (timeoutMs == 0) return false;
+    const bool bInfinite = timeoutMs == k_nInfinite;
+    const auto realDeadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
+    const std::uint64_t virtualDeadline = s.nVirtualTick + timeoutMs;
+    for (;;) {
+        if (bInfinite) {
+            s.cv.wait(lock);
+        } else {
+            s.cv.wait_until(lock, realDeadline);
+        }
+        if (pred()) return true;
+        if (bInfinite) continue;
+        if (Steady::now() >= realDeadline) return false;
+        if (s.bVirtual && s.nVirtualTick >= virtualDeadline) return false;
+    }
+}
+
+void Clock::Notify()
+{
+    ClockState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+    }
+    s.cv.notify_all();
+}
+
+void Clock::SetVirtual(bool bVirtual)
+{
+    ClockState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.bVirtual = bVirtual;
+    }
+    s.cv.notify_all();
+}
+
+bool Clock::IsVirtual() { return State().bVirtual; }
+
+void Clock::Advance(std::uint64_t ms)
+{
+    ClockState& s = State();
+    if (!s.bVirtual || ms == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.nVirtualTick += ms;
+    }
+    s.cv.notify_all();
+}
+
+void Clock::SetVirtualWallTime(std::int64_t wallTimeMs)
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.nVirtualWallAtStart = wallTimeMs - static_cast<std::int64_t>(s.nVirtualTick - k_nTickStart);
+}
+
+void Clock::SetVirtualLocalOffsetMinutes(int minutes)
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.nVirtualOffsetMinutes = minutes;
+}
+
+void Clock::ResetVirtual()
+{
+    ClockState& s = State();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.nVirtualTick = k_nTickStart;
+        s.nVirtualWallAtStart = k_nVirtualWallStart;
+        s.nVirtualOffsetMinutes = 0;
+    }
+    s.cv.notify_all();
+}
+
+Timeout::Timeout(std::uint32_t ms)
+    : m_nDeadline(Clock::GetTickCount64() + (ms == k_nInfinite ? 0 : ms)), m_bInfinite(ms == k_nInfinite)
+{
+}
+
+bool Timeout::IsExpired() const { return !m_bInfinite && Clock::GetTickCount64() >= m_nDeadline; }
+
+std::uint32_t Timeout::GetRemaining() const
+{
+    if (m_bInfinite) return k_nInfinite;
+    std::uint64_t now = Clock::GetTickCount64();
+    if (now >= m_nDeadline) return 0;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(m_nDeadline - now, k_nInfinite - 1));
+}
+
+} // namespace QXLib

@@ -1,0 +1,66 @@
+#pragma once
+// The one clock of the system. Every tick count, sleep, timed wait and wall-clock reading goes
+// through it, so a headless run on the virtual clock repeats exactly.
+//
+// Real mode: a monotonic clock and the host's wall clock.
+// Virtual mode: time stands still until someone moves it: Advance() (tests, the headless
+// front end) or a Sleep(), which is the calling thread's own time passing. A timed wait in
+// virtual mode ends when its predicate holds or the virtual deadline passes; as a safety net
+// it never lasts longer in real time than the same wait would in real mode, so a stuck peer
+// cannot hang a headless run, and such an early end does not move the clock.
+
+#include <cstdint>
+#include <functional>
+
+namespace QXLib {
+
+// Milliseconds; INFINITE waits never time out.
+constexpr std::uint32_t k_nInfinite = 0xFFFFFFFFu;
+
+class Clock {
+public:
+    // Monotonic milliseconds. Never 0 and far from 0, as on a device that has been up a while,
+    // so "tick - 0 > limit" style tests behave as they do there.
+    static std::uint64_t GetTickCount64();
+    static std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(GetTickCount64()); }
+
+    // Milliseconds since 1970-01-01 00:00:00 UTC.
+    static std::int64_t GetWallTimeMs();
+    // Offset of local time from UTC in minutes at the given UTC instant.
+    static int GetLocalOffsetMinutes(std::int64_t wallTimeMs);
+
+    // Sleep(0) only yields.
+    static void Sleep(std::uint32_t ms);
+
+    // Waits until pred() holds (true) or timeoutMs passes (false). pred runs under the clock's
+    // wait lock: it must be quick and must not call Notify or take locks held by notifiers.
+    static bool WaitUntil(const std::function<bool()>& pred, std::uint32_t timeoutMs);
+    // Wakes every WaitUntil so it re-tests its predicate; call after changing what one tests.
+    static void Notify();
+
+    // Switching modes: tests and the headless front end pick virtual time before threads run.
+    static void SetVirtual(bool bVirtual);
+    static bool IsVirtual();
+    // Virtual mode only: move time forward (ignored in real mode or for 0).
+    static void Advance(std::uint64_t ms);
+    // Virtual mode only: the wall clock reading at the current virtual tick, and the local offset.
+    static void SetVirtualWallTime(std::int64_t wallTimeMs);
+    static void SetVirtualLocalOffsetMinutes(int minutes);
+    // Back to virtual defaults (fixed start date, offset 0); a test seam.
+    static void ResetVirtual();
+};
+
+// A deadline on the one clock.
+class Timeout {
+public:
+    explicit Timeout(std::uint32_t ms);
+    bool IsExpired() const;
+    // Milliseconds left (0 when expired; k_nInfinite for an infinite time-out).
+    std::uint32_t GetRemaining() const;
+
+private:
+    std::uint64_t m_nDeadline;
+    bool m_bInfinite;
+};
+
+} // namespace QXLib

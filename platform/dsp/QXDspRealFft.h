@@ -1,0 +1,20 @@
+#pragma once
+// Transforms on doubles over FFTW. Plans are made once per size and kept for the life of the
+// program; planning is serialised, execution runs concurrently from any thread (FFTW's
+// new-array execute on unaligned plans).
+
+#include <complex>
+#include <vector>
+
+namespace QXDsp {
+
+class RealFft {
+public:
+    // Forward transform of n = in.size() real samples into n / 2 + 1 bins (unnormalised,
+    // e^{-j} sign). False for an empty input.
+    static bool Forward(const std::vector<double>& in, std::vector<std::complex<double>>& out);
+    // Backward complex transform of n bins into n samples (unnormalised, e^{+j} sign).
+    static bool Backward(const std::vector<std::complex<double>>& in, std::vector<std::complex<double>>& out);
+};
+
+} // namespace QXDsp

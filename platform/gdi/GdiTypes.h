@@ -42,14 +42,13 @@ constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
 // Handles are opaque: each is an id of an object table, never a pointer to the object.
 struct HDC__;
-struct HGDIOBJ__;
 struct HFONT__;
 struct HBITMAP__;
 struct HBRUSH__;
 struct HPEN__;
 struct HIMAGELIST__;
 using HDC = HDC__*;
-using HGDIOBJ = HGDIOBJ__*;
+using HGDIOBJ = void*; // any drawing object, as the platform has it
 using HFONT = HFONT__*;
 using HBITMAP = HBITMAP__*;
 using HBRUSH = HBRUSH__*;
@@ -89,6 +88,12 @@ constexpr int WHITE_PEN = 6;
 constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
+
+// Object types of GetCurrentObject.
+constexpr UINT OBJ_PEN = 1;
+constexpr UINT OBJ_BRUSH = 2;
+constexpr UINT OBJ_FONT = 6;
+constexpr UINT OBJ_BITMAP = 7;
 
 // Pen styles.
 constexpr int PS_SOLID = 0;

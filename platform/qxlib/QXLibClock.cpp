@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace QXLib {
@@ -25,6 +26,8 @@ struct ClockState {
     std::uint64_t nVirtualTick = k_nTickStart;
     std::int64_t nVirtualWallAtStart = k_nVirtualWallStart;
     int nVirtualOffsetMinutes = 0;
+    std::thread::id driver;
+    std::multiset<std::uint64_t> deadlines; // of other threads' virtual waits
 };
 
 ClockState& State()
@@ -88,10 +91,13 @@ void Clock::Sleep(std::uint32_t ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;
     }
-    // The sleeper's own time passes; an infinite virtual sleep would stop the world, so it
-    // counts as the longest finite one.
-    Advance(ms == k_nInfinite ? k_nInfinite - 1 : ms);
-    std::this_thread::yield();
+    if (IsDriverThread()) {
+        // The driver's own time passes; an infinite sleep counts as the longest finite one.
+        Advance(ms == k_nInfinite ? k_nInfinite - 1 : ms);
+        std::this_thread::yield();
+        return;
+    }
+    WaitUntil([] { return false; }, ms);
 }
 
 bool Clock::WaitUntil(const std::function<bool()>& pred, std::uint32_t timeoutMs)
@@ -101,19 +107,59 @@ bool Clock::WaitUntil(const std::function<bool()>& pred, std::uint32_t timeoutMs
     if (pred()) return true;
     if (timeoutMs == 0) return false;
     const bool bInfinite = timeoutMs == k_nInfinite;
+    const bool bDriver = s.bVirtual && s.driver == std::this_thread::get_id();
     const auto realDeadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
     const std::uint64_t virtualDeadline = s.nVirtualTick + timeoutMs;
+    const bool bTracked = s.bVirtual && !bDriver && !bInfinite;
+    std::multiset<std::uint64_t>::iterator tracked;
+    if (bTracked) tracked = s.deadlines.insert(virtualDeadline);
+    bool bResult = false;
     for (;;) {
         if (bInfinite) {
             s.cv.wait(lock);
         } else {
             s.cv.wait_until(lock, realDeadline);
         }
-        if (pred()) return true;
+        if (pred()) {
+            bResult = true;
+            break;
+        }
         if (bInfinite) continue;
-        if (Steady::now() >= realDeadline) return false;
-        if (s.bVirtual && s.nVirtualTick >= virtualDeadline) return false;
+        if (s.bVirtual && !bDriver && s.nVirtualTick >= virtualDeadline) break;
+        if (Steady::now() >= realDeadline) {
+            // The driver's own time has passed; another thread's early end leaves time alone.
+            if (bDriver && s.nVirtualTick < virtualDeadline) {
+                s.nVirtualTick = virtualDeadline;
+                s.cv.notify_all();
+            }
+            break;
+        }
     }
+    if (bTracked) s.deadlines.erase(tracked);
+    return bResult;
+}
+
+bool Clock::GetNextDeadline(std::uint64_t& tick)
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.deadlines.empty()) return false;
+    tick = *s.deadlines.begin();
+    return true;
+}
+
+void Clock::SetDriverThread()
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.driver = std::this_thread::get_id();
+}
+
+bool Clock::IsDriverThread()
+{
+    ClockState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.driver == std::this_thread::get_id();
 }
 
 void Clock::Notify()
@@ -131,6 +177,7 @@ void Clock::SetVirtual(bool bVirtual)
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.bVirtual = bVirtual;
+        if (bVirtual) s.driver = std::this_thread::get_id();
     }
     s.cv.notify_all();
 }

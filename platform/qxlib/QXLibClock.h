@@ -3,11 +3,14 @@
 // through it, so a headless run on the virtual clock repeats exactly.
 //
 // Real mode: a monotonic clock and the host's wall clock.
-// Virtual mode: time stands still until someone moves it: Advance() (tests, the headless
-// front end) or a Sleep(), which is the calling thread's own time passing. A timed wait in
-// virtual mode ends when its predicate holds or the virtual deadline passes; as a safety net
-// it never lasts longer in real time than the same wait would in real mode, so a stuck peer
-// cannot hang a headless run, and such an early end does not move the clock.
+// Virtual mode: time belongs to one driver thread (the one that switched virtual time on: the
+// test body, or the UI thread of a headless run). Time stands still until the driver moves it:
+// Advance(), its own Sleep(), or a timed wait of its own that runs out (its time passed).
+// Every other thread's sleeps and timed waits end when the predicate holds or virtual time
+// reaches their deadline; GetNextDeadline tells the driver the earliest such deadline. As a
+// safety net no wait lasts longer in real time than it would in real mode, so a stuck peer or
+// an idle driver cannot hang a headless run; such an early end of another thread's wait does
+// not move the clock.
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +42,12 @@ public:
     static void Notify();
 
     // Switching modes: tests and the headless front end pick virtual time before threads run.
+    // Switching virtual time on makes the calling thread the driver.
     static void SetVirtual(bool bVirtual);
+    static void SetDriverThread(); // the calling thread becomes the driver
+    static bool IsDriverThread();
+    // Virtual mode: the earliest deadline (tick) another thread waits for; false when none.
+    static bool GetNextDeadline(std::uint64_t& tick);
     static bool IsVirtual();
     // Virtual mode only: move time forward (ignored in real mode or for 0).
     static void Advance(std::uint64_t ms);

@@ -70,6 +70,8 @@ public:
         for (int i = nOrder; i > pos; --i)
             m_arrMatchOrder[i] = m_arrMatchOrder[i - 1];
         m_arrMatchOrder[pos] = n;
+        if (n == 0)
+            m_eOwnValue = value; // an unbound table starts at its first value
     }
 
     // The text of a string id serves as both labels; nothing is added when it cannot be loaded.

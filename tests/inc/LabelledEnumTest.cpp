@@ -162,8 +162,9 @@ TEST_F(LabelledEnumTest, UpdateBeforePopulateDoesNothing)
 TEST(LabelledEnumBindingTest, BindingAndCopies)
 {
     LabelledEnum<TrigSource> unbound;
-    AddTriggerLabels(unbound);
     EXPECT_EQ(static_cast<int>(unbound.GetCurrentValue()), 0); // defined start
+    AddTriggerLabels(unbound);
+    EXPECT_EQ(unbound.GetCurrentValue(), eFreeRun); // then the first value of the table
     unbound.SetValueFromString(L"TTL");
     EXPECT_EQ(unbound.GetCurrentValue(), eTTL);
 

@@ -165,10 +165,11 @@ public:
                 std::memcpy(static_cast<void*>(m_pBuf), data, static_cast<std::size_t>(n) * sizeof(T));
         } else {
             const T* src = static_cast<const T*>(data);
-            std::vector<T> staged;
+            Array staged;
             if (n > 0 && Overlaps(data, static_cast<std::size_t>(n) * sizeof(T))) {
-                staged.assign(src, src + n);
-                src = staged.data();
+                if (!staged.CopyFrom(src, n, __FILE__, __LINE__))
+                    return false;
+                src = staged.m_pBuf;
             }
             if (!SetNumElementsWithDbgInfo(n, __FILE__, __LINE__))
                 return false;
@@ -191,10 +192,11 @@ public:
             return false;
         if (n < 1)
             return true;
-        std::vector<T> staged;
+        Array staged;
         if (Overlaps(items, static_cast<std::size_t>(n) * sizeof(T))) {
-            staged.assign(items, items + n);
-            items = staged.data();
+            if (!staged.CopyFrom(items, n, __FILE__, __LINE__))
+                return false;
+            items = staged.m_pBuf;
         }
         bool bOk = true;
         for (int i = 0; i < n && bOk; ++i)
@@ -264,6 +266,16 @@ private:
         const auto* ours = reinterpret_cast<const unsigned char*>(m_pBuf);
         std::less<const unsigned char*> less;
         return less(first, ours + static_cast<std::size_t>(m_nElements) * sizeof(T)) && less(ours, first + bytes);
+    }
+
+    // Becomes a copy of n elements at src.
+    bool CopyFrom(const T* src, int n, const char* file, int line)
+    {
+        if (!SetNumElementsWithDbgInfo(n, file, line))
+            return false;
+        for (int i = 0; i < n; ++i)
+            m_pBuf[i] = src[i];
+        return true;
     }
 
     // Value-initialises the n slots of pNew and carries the kept elements over. When an

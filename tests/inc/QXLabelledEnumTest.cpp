@@ -79,7 +79,9 @@ TEST(QXLabelledEnumTest, TextIsReadByTheNameAtItsStart)
 
 TEST(QXLabelledEnumTest, NamesAndLabelsAreHeldTrimmedInLowerCase)
 {
+    QXTest::LogCapture log; // also turns trace lines on
     const auto e = UnitTable();
+    EXPECT_TRUE(log.Contains("Add enum 1 = 'eng'/'english'"));
     EXPECT_EQ(e.GetLabel(eMetric), Str(L"metric"));
     EXPECT_EQ(e.GetLabel(eEnglish), Str(L"english"));
     EXPECT_EQ(e.m_arrEnumInfo[1].m_strName, Str(L"eng"));

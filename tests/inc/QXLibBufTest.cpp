@@ -11,6 +11,19 @@ using QXLib::Array;
 using QXLib::Mem;
 using QXLib::Str;
 
+// Every operation must compile for the kinds of element the system stores.
+enum class SampleEnum { eA, eB };
+template class QXLib::Array<bool>;
+template class QXLib::Array<char>;
+template class QXLib::Array<short>;
+template class QXLib::Array<long>;
+template class QXLib::Array<unsigned long>;
+template class QXLib::Array<double>;
+template class QXLib::Array<void*>;
+template class QXLib::Array<SampleEnum>;
+template class QXLib::Array<QXLib::Str>;
+template class QXLib::Array<QXLib::Array<long>>;
+
 namespace {
 
 // Counts live objects so that construction and destruction in place can be checked; can be
@@ -284,6 +297,12 @@ TEST_F(ArrayTest, AppendForms)
     EXPECT_TRUE(a.Append(a[0]));
     EXPECT_TRUE(a.Append(a.GetBufferPtr(), 2));
     EXPECT_EQ(ToVector(a), (std::vector<int>{1, 2, 3, 4, 1, 1, 2}));
+    Array<Str> texts;
+    ASSERT_TRUE(texts.Append(Str(L"a long text that lives on the heap")));
+    EXPECT_TRUE(texts.Append(texts.GetBufferPtr(), 1));
+    EXPECT_TRUE(texts.SetFromBuffer(texts.GetBufferPtr() + 1, sizeof(Str)));
+    ASSERT_EQ(texts.GetNumElements(), 1);
+    EXPECT_EQ(texts[0], Str(L"a long text that lives on the heap"));
     Array<int> b = MakeInts({7, 8});
     EXPECT_TRUE(b += b);
     EXPECT_EQ(ToVector(b), (std::vector<int>{7, 8, 7, 8}));

@@ -8,6 +8,8 @@
 #include "QXDspFwdFFT.h"
 #include "QXDspIntegrator.h"
 #include "QXDspUnits.h"
+#include "QXFixPnt32.h"
+#include "QXLibBuf.h"
 
 using QXDsp::FwdFFT;
 using QXDsp::Integrator;
@@ -152,4 +154,31 @@ TEST(DspIntegrator, CutOffLinesAndRefusals)
     EXPECT_FALSE(Integrator::Convert(0, 4, 0.0, 1, keep, kph, out, 1.0, 0));    // no span
     EXPECT_FALSE(Integrator::Convert(0, 4, 400.0, 9, keep, kph, out, 1.0, 0));  // detection
     EXPECT_EQ(keep, std::vector<double>(401, 1.0));
+}
+
+TEST(DspFwdFFT, FixedPointInterfaceKeepsSmallHighLines)
+{
+    const int n = 1024;
+    const auto tone = Tone(n, 100, 1.0, 0.0);
+    QXLib::Array<QXFixPnt32> x(n);
+    for (int i = 0; i < n; ++i)
+        x[i].SetFromDouble(tone[i] + 1e-4 * std::cos(2 * std::numbers::pi * 390 * i / n), 15);
+    FwdFFT fft;
+    QXLib::Array<QXFixPnt32> mag, ph;
+    EXPECT_FALSE(fft.GetMagnitude(mag)); // nothing transformed yet
+    ASSERT_TRUE(fft.DoFFT(x, 0, n));
+    ASSERT_TRUE(fft.GetMagnitude(mag));
+    ASSERT_TRUE(fft.GetPhase(ph));
+    ASSERT_EQ(mag.GetNumElements(), 401);
+    ASSERT_EQ(ph.GetNumElements(), 401);
+    EXPECT_NEAR(mag[100].ToDouble(), 1.0, 1e-3);
+    EXPECT_NEAR(mag[390].ToDouble(), 1e-4, 2e-5); // below one unit at shift 15
+    EXPECT_FALSE(fft.DoFFT(x, 0, 2048));         // fewer samples than asked for
+
+    QXDsp::Integrator integ;
+    double out = 0.0;
+    ASSERT_TRUE(integ.IntegrateFFT(0, 4, 400.0, 1, mag, ph, out, 1.0, 2));
+    EXPECT_NEAR(mag[100].ToDouble(), 15.61, 0.02);
+    QXLib::Array<QXFixPnt32> shortPh(3);
+    EXPECT_FALSE(integ.IntegrateFFT(0, 4, 400.0, 1, mag, shortPh, out, 1.0, 2));
 }

@@ -1,0 +1,180 @@
+#include "ResourceText.h"
+
+#include <charconv>
+#include <climits>
+#include <vector>
+
+#include "QXLibStr.h"
+
+namespace QXRes {
+
+namespace {
+
+constexpr long long kMaxId = 65535;
+constexpr int kMaxPixels = 16384;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    // A byte-order mark at the very start is not text.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start = 3;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsComment(const std::string& line) { return line.empty() || line[0] == '#'; }
+
+// Splits off count-1 fields at tabs; the last field is the rest of the line.
+bool Fields(const std::string& line, std::size_t count, std::vector<std::string>& out)
+{
+    out.clear();
+    std::size_t start = 0;
+    while (out.size() + 1 < count) {
+        const std::size_t tab = line.find('\t', start);
+        if (tab == std::string::npos)
+            return false;
+        out.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    out.push_back(line.substr(start));
+    return true;
+}
+
+bool Number(const std::string& s, long long min, long long max, long long& out)
+{
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    bool negative = false;
+    if (first != last && *first == '-') {
+        negative = true;
+        ++first;
+    }
+    int base = 10;
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+        base = 16;
+        first += 2;
+    }
+    unsigned long long value = 0;
+    if (first == last)
+        return false;
+    auto [ptr, ec] = std::from_chars(first, last, value, base);
+    if (ec != std::errc() || ptr != last || value > static_cast<unsigned long long>(LLONG_MAX))
+        return false;
+    const long long v = negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+    if (v < min || v > max)
+        return false;
+    out = v;
+    return true;
+}
+
+std::wstring Unescape(const std::string& utf8)
+{
+    const std::wstring raw = QXLib::Str::FromUtf8(utf8).W();
+    std::wstring out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == L'\\' && i + 1 < raw.size()) {
+            const wchar_t n = raw[i + 1];
+            const wchar_t mapped = n == L'n' ? L'\n' : n == L'r' ? L'\r' : n == L't' ? L'\t' : n == L'\\' ? L'\\' : 0;
+            if (mapped) {
+                out += mapped;
+                ++i;
+                continue;
+            }
+        }
+        out += raw[i];
+    }
+    return out;
+}
+
+bool LineError(std::string& error, std::size_t line, const char* what)
+{
+    error = "line " + std::to_string(line) + ": " + what;
+    return false;
+}
+
+// x, y, width, height in fields[first..first+3] as a rectangle.
+bool Rect(const std::vector<std::string>& f, std::size_t first, RECT& r)
+{
+    long long v[4];
+    for (int i = 0; i < 4; ++i)
+        if (!Number(f[first + static_cast<std::size_t>(i)], i < 2 ? -kMaxPixels : 0, kMaxPixels, v[i]))
+            return false;
+    r = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]), static_cast<LONG>(v[1] + v[3])};
+    return true;
+}
+
+} // namespace
+
+bool ParseStringTable(const std::string& utf8, StringTable& out, std::string& error)
+{
+    StringTable table;
+    const std::vector<std::string> lines = Lines(utf8);
+    std::vector<std::string> f;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (IsComment(lines[n]))
+            continue;
+        long long id = 0;
+        if (!Fields(lines[n], 2, f) || !Number(f[0], 0, kMaxId, id))
+            return LineError(error, n + 1, "expected id<TAB>text");
+        if (!table.emplace(static_cast<unsigned>(id), Unescape(f[1])).second)
+            return LineError(error, n + 1, "string id defined twice");
+    }
+    out = std::move(table);
+    return true;
+}
+
+bool ParseDialogTemplates(const std::string& utf8, DialogTable& out, std::string& error)
+{
+    DialogTable table;
+    DialogTemplate* current = nullptr;
+    const std::vector<std::string> lines = Lines(utf8);
+    std::vector<std::string> f;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (IsComment(line))
+            continue;
+        long long id = 0, style = 0;
+        if (line.rfind("dialog\t", 0) == 0) {
+            DialogTemplate d;
+            if (!Fields(line, 8, f) || !Number(f[1], 0, kMaxId, id) || !Rect(f, 2, d.rect) || !Number(f[6], 0, 0xFFFFFFFFLL, style))
+                return LineError(error, n + 1, "expected dialog<TAB>id<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>caption");
+            d.id = static_cast<unsigned>(id);
+            d.style = static_cast<DWORD>(style);
+            d.caption = Unescape(f[7]);
+            auto [it, added] = table.emplace(d.id, std::move(d));
+            if (!added)
+                return LineError(error, n + 1, "dialog id defined twice");
+            current = &it->second;
+        } else if (line.rfind("control\t", 0) == 0) {
+            ControlTemplate c;
+            if (!current)
+                return LineError(error, n + 1, "control before any dialog");
+            if (!Fields(line, 9, f) || !Number(f[1], -1, kMaxId, id) || f[2].empty() || !Rect(f, 3, c.rect) ||
+                !Number(f[7], 0, 0xFFFFFFFFLL, style))
+                return LineError(error, n + 1, "expected control<TAB>id<TAB>class<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>text");
+            c.id = static_cast<int>(id);
+            c.className = QXLib::Str::FromUtf8(f[2]).W();
+            c.style = static_cast<DWORD>(style);
+            c.text = Unescape(f[8]);
+            current->controls.push_back(std::move(c));
+        } else {
+            return LineError(error, n + 1, "expected a dialog or control line");
+        }
+    }
+    out = std::move(table);
+    return true;
+}
+
+} // namespace QXRes

@@ -51,6 +51,7 @@ public:
         return bRepresented;
     }
 
+    QXFixPnt32(const QXFixPnt32&) = default;
     QXFixPnt32& operator=(const QXFixPnt32&) = default;
 
     // Adds other, aligned to this value's shift (a right shift rounds down); the 32-bit sum

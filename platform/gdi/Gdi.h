@@ -75,6 +75,9 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
 // {length 12, version 1, state 1 on | 4 off}. > 0 when done or supported.
 int ExtEscape(HDC hdc, int escape, int inputBytes, const char* input, int outputBytes, char* output);
 
+// A BMP file at a device path; null when it is missing or not a valid BMP.
+HBITMAP SHLoadDIBitmap(const wchar_t* devicePath);
+
 // Image lists
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 BOOL ImageList_Destroy(HIMAGELIST list);

@@ -1,12 +1,14 @@
 // Bitmaps from images, files, resources and device-independent bits; image lists.
 
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "BmpCodec.h"
 #include "DeviceContext.h"
 #include "Gdi.h"
 #include "GdiLock.h"
+#include "QXLibDevicePath.h"
 #include "QXLibLog.h"
 
 using namespace QXGdi;
@@ -92,6 +94,14 @@ HBITMAP QXGdi::LoadBmpFile(const std::string& hostPath)
         return nullptr;
     }
     return CreateBitmapFromImage(image);
+}
+
+HBITMAP SHLoadDIBitmap(const wchar_t* devicePath)
+{
+    std::filesystem::path host;
+    if (!devicePath || !QXLib::ToHostPath(devicePath, host))
+        return nullptr;
+    return LoadBmpFile(host.string());
 }
 
 bool QXGdi::SaveBitmapFile(HBITMAP bitmap, const std::string& hostPath)

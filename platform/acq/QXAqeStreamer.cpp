@@ -38,7 +38,7 @@ bool Streamer::AttachFifo(BlockSource* source)
 
 bool Streamer::Start()
 {
-    if (IsThreadRunning() || !IsStreamerReady())
+    if (IsThreadRunning() || !m_pSource || m_arrParams.GetNumElements() < 1 || !IsStreamerReady())
         return false;
     m_bAborted = false;
     m_bPaused = false;
@@ -98,7 +98,7 @@ bool Streamer::AppendData(Data* pData, int blockIndex, int wanted)
 
 bool Streamer::IsStreamerReady()
 {
-    return m_pSource != nullptr && m_arrParams.GetNumElements() > 0;
+    return true;
 }
 
 void Streamer::SignalStreamerIsDone()

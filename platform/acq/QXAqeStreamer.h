@@ -56,7 +56,8 @@ public:
     virtual void CloseStreamer();
     // Passes one block on (ProcessCurrentBlock) and answers NeedsMoreBlocks.
     virtual bool AppendData(Data* pData, int blockIndex, int wanted);
-    // Ready to run: the base needs parameters and a source.
+    // Asked before a run starts (which also needs parameters and a source): false holds the
+    // run back. The base is always ready.
     virtual bool IsStreamerReady();
     virtual bool IsStreamerDone() { return m_bDone.load(std::memory_order_acquire); }
     virtual void SignalStreamerIsDone();

@@ -31,9 +31,10 @@ void Log::Write(int severity, const char* file, int line, const std::string& tex
     if (severity == 0 && !c_bIsEnabled.load()) return;
     LogRecord record{severity, baseName(file), line, textUtf8};
     std::vector<std::pair<int, Sink>> sinks;
+    std::lock_guard<std::recursive_mutex> dispatch(m_dispatch);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        sinks = m_sinks;
+        sinks = m_sinks; // as they are now: one removed meanwhile is not called
     }
     for (auto& [id, sink] : sinks) sink(record);
 }
@@ -67,6 +68,7 @@ int Log::AddSink(Sink sink)
 
 void Log::RemoveSink(int id)
 {
+    std::lock_guard<std::recursive_mutex> dispatch(m_dispatch);
     std::lock_guard<std::mutex> lock(m_mutex);
     std::erase_if(m_sinks, [id](const auto& entry) { return entry.first == id; });
 }

@@ -29,10 +29,12 @@ public:
 
     using Sink = std::function<void(const LogRecord&)>;
     int AddSink(Sink sink);  // returns an id for RemoveSink
+    // Returns once no thread is inside the sink any more, so its owner may go.
     void RemoveSink(int id);
 
 private:
     std::mutex m_mutex;
+    std::recursive_mutex m_dispatch; // held while sinks run; a sink may log again
     std::vector<std::pair<int, Sink>> m_sinks;
     int m_nextSinkId = 1;
 };

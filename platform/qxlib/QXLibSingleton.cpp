@@ -86,6 +86,7 @@ void SingletonManager::DestroyAll()
             for (auto it = m_aEntries.rbegin(); it != m_aEntries.rend() && !victim; ++it) victim = it->second;
             if (!victim) {
                 m_aEntries.clear();
+                ++m_nGeneration; // handles given out so far name nothing now
                 return;
             }
         }
@@ -105,7 +106,6 @@ void SingletonManager::Reset()
     DestroyAll();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_bFailRegistrations = false;
-    ++m_nGeneration;
 }
 
 } // namespace QXLib

@@ -58,11 +58,11 @@ public:
     ManagedSingleton* GetSingleton(Handle handle);
     // Forgets obj without destroying it (used by DestroyInstance).
     void Unregister(ManagedSingleton* obj);
-    // Destroys every registered object, newest first (LibDown).
+    // Destroys every registered object, newest first (LibDown); every handle given out so far
+    // becomes stale.
     void DestroyAll();
 
-    // Test seams. FailRegistrations(true): every Register fails. Reset: DestroyAll, seam off,
-    // and every handle given out so far becomes stale.
+    // Test seams. FailRegistrations(true): every Register fails. Reset: DestroyAll, seam off.
     void FailRegistrations(bool bFail);
     void Reset();
     std::uint32_t GetGeneration() const { return m_nGeneration.load(); }

@@ -8,11 +8,14 @@
 // Pass a Str to a format as (const wchar_t*)str, never by value.
 
 #include <cstdarg>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace QXLib {
+
+template <class T> class Array; // QXLibBuf.h
 
 class Str {
 public:
@@ -104,6 +107,33 @@ public:
     static void GetStrFromIDStrategy(bool idsInsteadOfTexts);
     static bool IsStrFromIDStrategy();
 
+    // Lines: LF ends a line, a CR before it is dropped; a last line without LF counts, an
+    // empty text has no lines. Fills lines (empty when none) and returns their number.
+    struct LineInfo {
+        int nStart = 0;
+        int nLength = 0;
+    };
+    int IterateThroughLines(Array<LineInfo>& lines) const;
+    Str GetLine(const LineInfo& line) const { return Mid(line.nStart, line.nLength); }
+
+    // Whole text file on a device path. The text is read as 8-bit (Latin-1), or as UTF-16LE or
+    // UTF-8 when the file starts with that byte-order mark. False (text unchanged) on failure.
+    bool LoadFromFile(const Str& path);
+    // mode 1 replaces the file (through a temporary file), 2 appends; encoding 0 writes one
+    // byte per character (Latin-1), 1 UTF-16LE with a byte-order mark.
+    bool SaveToFile(const Str& path, int mode = 1, int encoding = 0) const;
+
+    // Engineering text of a number. type 0: values of 2500 and more (in size) with an SI
+    // multiplier (k, M, G, T), smaller ones plainly; digits significant digits, 3 when -1.
+    // type 2: always plain, 5 significant digits when -1. Trailing zeros never show.
+    static Str SIFormat(double value, int digits = -1, int type = 0);
+    // The multipliers SIFormat writes.
+    static bool IsValidSIMultiplier(wchar_t c);
+    // value scaled by a multiplier ("3.15" and 'k' give 3150); an invalid one leaves it as is.
+    static double ValueFromSIFormat(double value, wchar_t multiplier);
+    // A whole SIFormat text read back; false when it is not one.
+    static bool ValueFromSIFormat(const Str& text, double& value);
+
 private:
     std::wstring m_s;
     mutable std::string m_narrow;
@@ -125,5 +155,20 @@ std::wstring FormatWideV(const wchar_t* fmt, va_list args, bool* ok = nullptr);
 // Latin-1 conversions used for every 8-bit text and file.
 std::string ToLatin1(const std::wstring& w);
 std::wstring FromLatin1(const std::string& s);
+
+// Scanning and bounded printing with the device's meaning of %s / %S and %c / %C (see the file
+// comment); other conversions as in C. swprintf returns the characters written, or -1 (with
+// the text cut to fit) when the buffer is too small.
+int sscanf(const char* text, const char* fmt, ...);
+int swscanf(const wchar_t* text, const wchar_t* fmt, ...);
+int swprintf(wchar_t* buffer, std::size_t count, const wchar_t* fmt, ...);
+
+// Doubles equal within a relative 1e-6 (single-precision round trips count as equal) or an
+// absolute 1e-12; two NaNs (the missing number) are equal.
+bool IsEqual(double a, double b);
+// The 1-2-5 series (..., 0.5, 1, 2, 5, 10, ...): the value at or above v, and the value below
+// v. Results stay within 1e-12 .. 1e300: never 0 or negative, so a scale from them is usable.
+double GetNext125Value(double v);
+double GetPrev125Value(double v);
 
 } // namespace QXLib

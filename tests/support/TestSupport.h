@@ -6,10 +6,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace QXLib {
+// Readable texts in test failure messages.
+inline void PrintTo(const Str& s, std::ostream* os) { *os << '"' << s.ToUtf8() << '"'; }
+} // namespace QXLib
 
 namespace QXTest {
 

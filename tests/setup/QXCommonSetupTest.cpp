@@ -284,3 +284,21 @@ TEST_F(QXCommonSetupTest, TranslationDebugIsABoolean)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QXCommonSetupTest, FallbackInstanceWhenRegistrationFails)
+{
+    QXLib::SingletonManager::Instance()->FailRegistrations(true);
+    QXTest::LogCapture log;
+    QXCommonSetup* setup = QXCommonSetup::Instance();
+    EXPECT_EQ(setup, QXCommonSetup::Instance());
+    EXPECT_TRUE(log.Contains("Using fallback static QXCommonSetup instance"));
+    EXPECT_TRUE(log.Contains("Using fallback static QXSetupManager instance"));
+    setup->SetIcpMode(QXCommonSetup::eIcpOn);
+    EXPECT_EQ(QXCommonSetup::eIcpOn, QXCommonSetup::Instance()->GetIcpMode());
+    EXPECT_TRUE(SetupFileExists());
+    QXLib::SingletonManager::Instance()->FailRegistrations(false);
+}
+
+} // namespace

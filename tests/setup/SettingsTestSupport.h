@@ -13,11 +13,6 @@
 #include <sstream>
 #include <string>
 
-namespace QXLib {
-// Readable failure messages for texts.
-inline void PrintTo(const Str& s, std::ostream* os) { *os << '"' << s.ToUtf8() << '"'; }
-} // namespace QXLib
-
 namespace SettingsTest {
 
 inline const wchar_t* const k_szSetupFile = L"\\Internal Disk\\System\\QXSetup.xml";

@@ -7,6 +7,8 @@
 // other way round. "%y" inserts the text of a string id, "%z" a double as a short text.
 // Pass a Str to a format as (const wchar_t*)str, never by value.
 
+#include "QXLibMath.h"
+
 #include <cstdarg>
 #include <cstddef>
 #include <functional>
@@ -163,12 +165,5 @@ int sscanf(const char* text, const char* fmt, ...);
 int swscanf(const wchar_t* text, const wchar_t* fmt, ...);
 int swprintf(wchar_t* buffer, std::size_t count, const wchar_t* fmt, ...);
 
-// Doubles equal within a relative 1e-6 (single-precision round trips count as equal) or an
-// absolute 1e-12; two NaNs (the missing number) are equal.
-bool IsEqual(double a, double b);
-// The 1-2-5 series (..., 0.5, 1, 2, 5, 10, ...): the value at or above v, and the value below
-// v. Results stay within 1e-12 .. 1e300: never 0 or negative, so a scale from them is usable.
-double GetNext125Value(double v);
-double GetPrev125Value(double v);
 
 } // namespace QXLib

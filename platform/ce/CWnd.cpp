@@ -1,0 +1,447 @@
+// The window object: attachment, dispatch with reflection and deferred clean-up, wrappers.
+
+#include "CWnd.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "CeCore.h"
+#include "CeDataExchange.h"
+#include "QXLibLog.h"
+
+using namespace Ce::Detail;
+
+namespace Ce::Detail {
+extern thread_local CWnd* g_pCreatingWnd;
+}
+
+namespace {
+
+// Counts a handler of the object on the stack; the last one out runs a pending PostNcDestroy.
+class HandlerScope {
+public:
+    explicit HandlerScope(int& counter) : m_counter(counter) { ++m_counter; }
+    ~HandlerScope() { --m_counter; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    int& m_counter;
+};
+
+HWND NotifySource(UINT message, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && lParam)
+        return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+    if (message == WM_DRAWITEM && lParam)
+        return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    if (message == WM_COMMAND && lParam)
+        return reinterpret_cast<HWND>(lParam);
+    return nullptr;
+}
+
+} // namespace
+
+struct CWndAccess {
+    static int& Handlers(CWnd* w) { return w->m_nActiveHandlers; }
+    static bool& Pending(CWnd* w) { return w->m_bPendingNcDestroy; }
+};
+
+static void RunPendingNcDestroy(CWnd* wnd)
+{
+    if (CWndAccess::Handlers(wnd) == 0 && CWndAccess::Pending(wnd)) {
+        CWndAccess::Pending(wnd) = false;
+        wnd->PostNcDestroy(); // may delete the object
+    }
+}
+
+LRESULT DispatchToObject(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    {
+        HandlerScope scope(wnd->m_nActiveHandlers);
+        result = wnd->WindowProc(message, wParam, lParam);
+        if (message == WM_NCDESTROY) {
+            {
+                Lock lock(GetState().mutex);
+                if (Window* w = Find(hwnd); w && w->wnd == wnd)
+                    w->wnd = nullptr;
+            }
+            wnd->m_hWnd = nullptr;
+            wnd->m_bPendingNcDestroy = true;
+        }
+    }
+    RunPendingNcDestroy(wnd);
+    return result;
+}
+
+BOOL PreTranslateThroughObject(CWnd* wnd, MSG* msg)
+{
+    BOOL handled = FALSE;
+    {
+        HandlerScope scope(wnd->m_nActiveHandlers);
+        handled = wnd->PreTranslateMessage(msg);
+    }
+    RunPendingNcDestroy(wnd);
+    return handled;
+}
+
+namespace Ce::Detail {
+
+LRESULT CallWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (HWND child = NotifySource(message, lParam); child && child != hwnd) {
+        if (CWnd* childWnd = CWnd::FromHandlePermanent(child)) {
+            LRESULT result = 0;
+            BOOL handled = FALSE;
+            {
+                HandlerScope scope(CWndAccess::Handlers(childWnd));
+                handled = childWnd->OnChildNotify(message, wParam, lParam, &result);
+            }
+            RunPendingNcDestroy(childWnd);
+            if (handled)
+                return result;
+        }
+    }
+    CWnd* wnd = nullptr;
+    WNDPROC proc = nullptr;
+    {
+        Lock lock(GetState().mutex);
+        Window* w = Find(hwnd);
+        if (!w)
+            return 0;
+        wnd = w->wnd;
+        proc = w->proc;
+    }
+    if (wnd)
+        return DispatchToObject(wnd, hwnd, message, wParam, lParam);
+    return CallWindowProc(proc, hwnd, message, wParam, lParam);
+}
+
+} // namespace Ce::Detail
+
+CWnd::CWnd() = default;
+
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndBottom(HWND_BOTTOM);
+const CWnd CWnd::wndTopMost(HWND_TOPMOST);
+const CWnd CWnd::wndNoTopMost(HWND_NOTOPMOST);
+
+CWnd::~CWnd()
+{
+    if (this == &wndTop || this == &wndBottom || this == &wndTopMost || this == &wndNoTopMost)
+        return;
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
+        // The object goes first: the window may not call into it any more.
+        HWND hwnd = Detach();
+        QXLOG(0, "CWnd %p destroyed while its window %p existed; destroying the window", static_cast<void*>(this),
+              static_cast<void*>(hwnd));
+        ::DestroyWindow(hwnd);
+    }
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd)
+{
+    Lock lock(GetState().mutex);
+    Window* w = Find(hwnd);
+    if (!w)
+        return nullptr;
+    if (w->wnd)
+        return w->wnd;
+    if (!w->tempWnd) {
+        w->tempWnd = std::make_unique<CWnd>();
+        w->tempWnd->m_hWnd = hwnd;
+    }
+    return w->tempWnd.get();
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd)
+{
+    Lock lock(GetState().mutex);
+    Window* w = Find(hwnd);
+    return w ? w->wnd : nullptr;
+}
+
+BOOL CWnd::Attach(HWND hwnd)
+{
+    Lock lock(GetState().mutex);
+    Window* w = Find(hwnd);
+    if (!w) {
+        QXLOG(2, "CWnd::Attach: %p is no window", static_cast<void*>(hwnd));
+        return FALSE;
+    }
+    if (w->wnd && w->wnd != this) {
+        QXLOG(2, "CWnd::Attach: window %p already has an object", static_cast<void*>(hwnd));
+        return FALSE;
+    }
+    if (m_hWnd && m_hWnd != hwnd) {
+        QXLOG(2, "CWnd::Attach: object already attached to %p", static_cast<void*>(m_hWnd));
+        return FALSE;
+    }
+    w->wnd = this;
+    m_hWnd = hwnd;
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND hwnd = m_hWnd;
+    {
+        Lock lock(GetState().mutex);
+        if (Window* w = Find(hwnd); w && w->wnd == this)
+            w->wnd = nullptr;
+    }
+    m_hWnd = nullptr;
+    return hwnd;
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd) { return Attach(hwnd); }
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    HWND item = parent ? ::GetDlgItem(parent->m_hWnd, static_cast<int>(id)) : nullptr;
+    if (!item) {
+        QXLOG(2, "SubclassDlgItem: no control %u in window %p", id, static_cast<void*>(parent ? parent->m_hWnd : nullptr));
+        return FALSE;
+    }
+    return SubclassWindow(item);
+}
+
+HWND CWnd::UnsubclassWindow() { return Detach(); }
+
+BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, LPVOID param)
+{
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id, param);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                    UINT id, LPVOID param)
+{
+    if (m_hWnd) {
+        QXLOG(2, "CWnd::CreateEx: object already has window %p", static_cast<void*>(m_hWnd));
+        return FALSE;
+    }
+    g_pCreatingWnd = this;
+    HWND hwnd = ::CreateWindowEx(exStyle, className ? className : L"CeWnd", windowName, style, rect.left, rect.top,
+                                 rect.right - rect.left, rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+                                 reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, param);
+    g_pCreatingWnd = nullptr;
+    return hwnd != nullptr;
+}
+
+BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return DefWindowProc(message, wParam, lParam); }
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND hwnd = m_hWnd;
+    WNDPROC proc = nullptr;
+    {
+        Lock lock(GetState().mutex);
+        Window* w = Find(hwnd);
+        if (!w)
+            return 0;
+        proc = w->proc;
+    }
+    return ::CallWindowProc(proc, hwnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return dx.m_bFail ? FALSE : TRUE;
+}
+
+BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
+void CWnd::UpdateWindow() { ::UpdateWindow(m_hWnd); }
+void CWnd::Invalidate(BOOL erase) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+void CWnd::InvalidateRect(LPCRECT rect, BOOL erase)
+{
+    if (m_hWnd)
+        ::InvalidateRect(m_hWnd, rect, erase);
+}
+void CWnd::ValidateRect(LPCRECT rect) { ::ValidateRect(m_hWnd, rect); }
+BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
+BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) { ::MoveWindow(m_hWnd, x, y, width, height, repaint); }
+void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
+{
+    if (rect)
+        ::MoveWindow(m_hWnd, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+}
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    HWND after = insertAfter ? insertAfter->m_hWnd : nullptr;
+    return ::SetWindowPos(m_hWnd, after, x, y, cx, cy, flags);
+}
+void CWnd::BringWindowToTop() { ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+void CWnd::GetClientRect(LPRECT rect) const
+{
+    if (!::GetClientRect(m_hWnd, rect) && rect)
+        ::SetRectEmpty(rect);
+}
+void CWnd::GetWindowRect(LPRECT rect) const
+{
+    if (!::GetWindowRect(m_hWnd, rect) && rect)
+        ::SetRectEmpty(rect);
+}
+void CWnd::ClientToScreen(LPPOINT pt) const { ::ClientToScreen(m_hWnd, pt); }
+void CWnd::ClientToScreen(LPRECT rect) const { ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(rect), 2); }
+void CWnd::ScreenToClient(LPPOINT pt) const { ::ScreenToClient(m_hWnd, pt); }
+void CWnd::ScreenToClient(LPRECT rect) const { ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(rect), 2); }
+void CWnd::MapWindowPoints(CWnd* to, LPRECT rect) const
+{
+    ::MapWindowPoints(m_hWnd, to ? to->m_hWnd : nullptr, reinterpret_cast<POINT*>(rect), 2);
+}
+void CWnd::MapWindowPoints(CWnd* to, LPPOINT points, UINT count) const
+{
+    ::MapWindowPoints(m_hWnd, to ? to->m_hWnd : nullptr, points, count);
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner)
+{
+    if (!m_hWnd)
+        return;
+    RECT mine;
+    ::GetWindowRect(m_hWnd, &mine);
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    HWND around = alternateOwner ? alternateOwner->m_hWnd : ::GetParent(m_hWnd);
+    if (around && ::IsWindowVisible(around))
+        ::GetWindowRect(around, &area);
+    int w = mine.right - mine.left;
+    int h = mine.bottom - mine.top;
+    POINT pos{area.left + (area.right - area.left - w) / 2, area.top + (area.bottom - area.top - h) / 2};
+    if (GetStyle() & WS_CHILD)
+        ::ScreenToClient(::GetParent(m_hWnd), &pos);
+    ::SetWindowPos(m_hWnd, nullptr, pos.x, pos.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_STYLE)); }
+DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLong(m_hWnd, GWL_EXSTYLE)); }
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags)
+{
+    if (!::IsWindow(m_hWnd))
+        return FALSE;
+    DWORD style = GetStyle();
+    DWORD next = (style & ~remove) | add;
+    if (next == style)
+        return FALSE;
+    ::SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(next));
+    if (flags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    return TRUE;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags)
+{
+    if (!::IsWindow(m_hWnd))
+        return FALSE;
+    DWORD style = GetExStyle();
+    DWORD next = (style & ~remove) | add;
+    if (next == style)
+        return FALSE;
+    ::SetWindowLong(m_hWnd, GWL_EXSTYLE, static_cast<LONG_PTR>(next));
+    if (flags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    return TRUE;
+}
+
+void CWnd::SetWindowText(LPCTSTR text) { ::SetWindowText(m_hWnd, text); }
+int CWnd::GetWindowText(LPTSTR buffer, int max) const { return ::GetWindowText(m_hWnd, buffer, max); }
+void CWnd::GetWindowText(CString& text) const
+{
+    int n = ::GetWindowTextLength(m_hWnd);
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(n) + 1, L'\0');
+    ::GetWindowText(m_hWnd, buffer.data(), n + 1);
+    text = CString(buffer.data());
+}
+int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
+void CWnd::SetFont(CFont* font, BOOL redraw)
+{
+    if (m_hWnd)
+        ::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font ? static_cast<HFONT>(*font) : nullptr), redraw);
+}
+CFont* CWnd::GetFont() const
+{
+    auto font = m_hWnd ? reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)) : nullptr;
+    return font ? CFont::FromHandle(font) : nullptr;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+void CWnd::SetDlgItemText(int id, LPCTSTR text) { ::SetDlgItemText(m_hWnd, id, text); }
+UINT CWnd::GetDlgItemText(int id, CString& text) const
+{
+    CWnd* item = GetDlgItem(id);
+    if (!item) {
+        text = CString();
+        return 0;
+    }
+    item->GetWindowText(text);
+    return static_cast<UINT>(text.GetLength());
+}
+int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+int CWnd::SetDlgCtrlID(int id) { return static_cast<int>(::SetWindowLong(m_hWnd, GWL_ID, id)); }
+CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+CWnd* CWnd::GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+CWnd* CWnd::GetTopLevelParent() const
+{
+    Lock lock(GetState().mutex);
+    return FromHandle(TopLevelOf(m_hWnd));
+}
+CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const
+{
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, control ? control->m_hWnd : nullptr, previous));
+}
+
+CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
+CWnd* CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
+CWnd* CWnd::SetActiveWindow() { return FromHandle(::SetActiveWindow(m_hWnd)); }
+void CWnd::SetForegroundWindow() { ::SetForegroundWindow(m_hWnd); }
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::SendMessage(m_hWnd, message, wParam, lParam); }
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
+LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::SendDlgItemMessage(m_hWnd, id, message, wParam, lParam);
+}
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) { return m_hWnd ? ::SetTimer(m_hWnd, id, elapseMs, proc) : 0; }
+BOOL CWnd::KillTimer(UINT_PTR id) { return m_hWnd ? ::KillTimer(m_hWnd, id) : FALSE; }
+
+int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) { return ::MessageBox(m_hWnd, text, caption, type); }
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control)
+{
+    if (!dx || !dx->m_pDlgWnd || control.m_hWnd)
+        return; // bound once, on the first exchange
+    if (!control.SubclassDlgItem(static_cast<UINT>(id), dx->m_pDlgWnd))
+        dx->Fail();
+}
+
+void DDX_Text(CDataExchange* dx, int id, CString& value)
+{
+    if (!dx || !dx->m_pDlgWnd)
+        return;
+    HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    if (!item) {
+        QXLOG(2, "DDX_Text: no control %d", id);
+        dx->Fail();
+        return;
+    }
+    if (dx->m_bSaveAndValidate)
+        CWnd::FromHandle(item)->GetWindowText(value);
+    else
+        ::SetWindowText(item, value);
+}

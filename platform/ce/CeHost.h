@@ -1,0 +1,26 @@
+#pragma once
+// What the host (front end, tests) sets up around the window layer.
+
+#include <functional>
+#include <string>
+
+#include "CeTypes.h"
+
+namespace Ce {
+
+// Screen size in pixels: the framebuffer's size (GetSystemMetrics SM_CXSCREEN / SM_CYSCREEN).
+void SetScreenSize(int width, int height);
+
+// The plain system message box (MessageBox): the host decides how it is shown and answered.
+// Without a handler the text is logged as an error and the box answers IDOK.
+using MessageBoxHandler = std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+// Test seam: destroys every window still alive, empties queues, timers, input, focus and
+// modal state, and forgets the UI thread. Registered messages and classes stay.
+void ResetForTests();
+
+// Number of live windows (tests use it to find leaks).
+int GetWindowCount();
+
+} // namespace Ce

@@ -1,0 +1,225 @@
+// Static text, push buttons and progress bars.
+
+#include <algorithm>
+
+#include "CeControlPaint.h"
+#include "CeControlProcs.h"
+#include "CeCore.h"
+#include "CeWinApi.h"
+#include "Gdi.h"
+
+namespace Ce::Detail {
+
+namespace {
+
+constexpr UINT k_nDtCenter = 0x0001;
+constexpr UINT k_nDtRight = 0x0002;
+constexpr UINT k_nDtVCenter = 0x0004;
+constexpr UINT k_nDtWordBreak = 0x0010;
+constexpr UINT k_nDtSingleLine = 0x0020;
+constexpr UINT k_nDtNoPrefix = 0x0800;
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(::GetWindowLong(hwnd, GWL_STYLE)); }
+
+struct StaticData : ControlData {
+    HBITMAP bitmap = nullptr;
+};
+
+void PaintStatic(HWND hwnd)
+{
+    ControlPaint paint(hwnd);
+    HDC hdc = paint.Dc();
+    if (!hdc)
+        return;
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    // The parent may choose the colours, as dialogs do for their statics.
+    auto brush = reinterpret_cast<HBRUSH>(
+        ::SendMessage(::GetParent(hwnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(hwnd)));
+    RECT rc = paint.Client();
+    if (brush)
+        FillRect(hdc, &rc, brush);
+    else
+        FillColour(hdc, rc, GetSysColor(COLOR_BTNFACE));
+    DWORD style = StyleOf(hwnd);
+    if ((style & SS_TYPEMASK) == SS_BITMAP) {
+        auto data = ControlOf<StaticData>(hwnd);
+        BITMAP bm;
+        if (data && data->bitmap && GetObjectW(reinterpret_cast<HGDIOBJ>(data->bitmap), sizeof(bm), &bm)) {
+            HDC mem = CreateCompatibleDC(hdc);
+            HGDIOBJ old = SelectObject(mem, reinterpret_cast<HGDIOBJ>(data->bitmap));
+            int x = (style & SS_CENTERIMAGE) ? (rc.right - bm.bmWidth) / 2 : 0;
+            int y = (style & SS_CENTERIMAGE) ? (rc.bottom - bm.bmHeight) / 2 : 0;
+            BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+        }
+        return;
+    }
+    UINT format = k_nDtWordBreak | k_nDtNoPrefix;
+    if ((style & SS_TYPEMASK) == SS_CENTER)
+        format |= k_nDtCenter;
+    else if ((style & SS_TYPEMASK) == SS_RIGHT)
+        format |= k_nDtRight;
+    std::wstring text = GetText(hwnd);
+    DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &rc, format);
+}
+
+void PaintButton(HWND hwnd)
+{
+    DWORD style = StyleOf(hwnd);
+    if ((style & 0x0F) == BS_OWNERDRAW) {
+        ControlPaint paint(hwnd);
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_BUTTON;
+        dis.CtlID = static_cast<UINT>(::GetDlgCtrlID(hwnd));
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = (::GetFocus() == hwnd ? ODS_FOCUS : 0u) | (::IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED);
+        dis.hwndItem = hwnd;
+        dis.hDC = paint.Dc();
+        dis.rcItem = paint.Client();
+        ::SendMessage(::GetParent(hwnd), WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
+        return;
+    }
+    ControlPaint paint(hwnd);
+    HDC hdc = paint.Dc();
+    if (!hdc)
+        return;
+    RECT rc = paint.Client();
+    FillColour(hdc, rc, GetSysColor(COLOR_BTNFACE));
+    FrameColour(hdc, rc, GetSysColor(COLOR_WINDOWFRAME));
+    COLORREF textColour = ::IsWindowEnabled(hwnd) ? GetSysColor(COLOR_BTNTEXT) : 0x00808080;
+    Text(hdc, GetText(hwnd), rc, k_nDtCenter | k_nDtVCenter | k_nDtSingleLine | k_nDtNoPrefix, textColour);
+    if (::GetFocus() == hwnd) {
+        RECT focus = rc;
+        InflateRect(&focus, -3, -3);
+        DrawFocusRect(hdc, &focus);
+    }
+}
+
+struct ProgressData : ControlData {
+    int min = 0;
+    int max = 100;
+    int pos = 0;
+};
+
+void PaintProgress(HWND hwnd)
+{
+    ControlPaint paint(hwnd);
+    HDC hdc = paint.Dc();
+    auto data = ControlOf<ProgressData>(hwnd);
+    if (!hdc || !data)
+        return;
+    RECT rc = paint.Client();
+    FillColour(hdc, rc, GetSysColor(COLOR_WINDOW));
+    FrameColour(hdc, rc, GetSysColor(COLOR_WINDOWFRAME));
+    int span = data->max - data->min;
+    if (span > 0) {
+        RECT bar = rc;
+        InflateRect(&bar, -1, -1);
+        bar.right = bar.left + (bar.right - bar.left) * (data->pos - data->min) / span;
+        FillColour(hdc, bar, GetSysColor(COLOR_HIGHLIGHT));
+    }
+}
+
+} // namespace
+
+LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        SetControl(hwnd, std::make_shared<StaticData>());
+        return 0;
+    case WM_PAINT:
+        PaintStatic(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the paint fills the whole control
+    case STM_SETIMAGE: {
+        auto data = ControlOf<StaticData>(hwnd);
+        if (!data || wParam != IMAGE_BITMAP)
+            return 0;
+        HBITMAP old = data->bitmap;
+        data->bitmap = reinterpret_cast<HBITMAP>(lParam);
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETIMAGE: {
+        auto data = ControlOf<StaticData>(hwnd);
+        return data ? reinterpret_cast<LRESULT>(data->bitmap) : 0;
+    }
+    default:
+        return ::DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        PaintButton(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE)
+            NotifyParentCommand(hwnd, BN_CLICKED);
+        return 0;
+    case BM_CLICK:
+        if (::IsWindowEnabled(hwnd))
+            NotifyParentCommand(hwnd, BN_CLICKED);
+        return 0;
+    default:
+        return ::DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto data = ControlOf<ProgressData>(hwnd);
+    switch (message) {
+    case WM_CREATE:
+        SetControl(hwnd, std::make_shared<ProgressData>());
+        return 0;
+    case WM_PAINT:
+        PaintProgress(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case PBM_SETRANGE:
+    case PBM_SETRANGE32: {
+        if (!data)
+            return 0;
+        LRESULT old = MAKELPARAM(static_cast<WORD>(data->min), static_cast<WORD>(data->max));
+        if (message == PBM_SETRANGE) {
+            data->min = LOWORD(static_cast<DWORD_PTR>(lParam));
+            data->max = HIWORD(static_cast<DWORD_PTR>(lParam));
+        } else {
+            data->min = static_cast<int>(wParam);
+            data->max = static_cast<int>(lParam);
+        }
+        data->pos = std::clamp(data->pos, std::min(data->min, data->max), std::max(data->min, data->max));
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        return old;
+    }
+    case PBM_SETPOS: {
+        if (!data)
+            return 0;
+        int old = data->pos;
+        data->pos = std::clamp(static_cast<int>(wParam), std::min(data->min, data->max), std::max(data->min, data->max));
+        if (old != data->pos)
+            ::InvalidateRect(hwnd, nullptr, TRUE);
+        return old;
+    }
+    case PBM_GETPOS:
+        return data ? data->pos : 0;
+    default:
+        return ::DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace Ce::Detail

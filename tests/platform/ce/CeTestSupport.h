@@ -1,0 +1,60 @@
+#pragma once
+// Shared pieces of the window-layer tests: a fixture on the virtual clock, a window that
+// records its messages, and a scripted keypad.
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "CWnd.h"
+#include "CeHost.h"
+#include "CeInput.h"
+
+namespace CeTest {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs the loop until WM_QUIT; returns its code.
+    int RunLoop();
+    // Dispatches everything that is ready now (no waiting).
+    void Drain();
+};
+
+// Records every message it gets.
+class RecordingWnd : public CWnd {
+public:
+    std::vector<UINT> messages;
+    std::vector<WPARAM> params;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        messages.push_back(message);
+        params.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    int Count(UINT message) const;
+    BOOL CreateTop(int x = 0, int y = 0, int w = 100, int h = 100);
+};
+
+// A keypad script: key presses (down and up) and waits that move the virtual clock. When it
+// runs out while the loop idles it posts WM_QUIT with code 99.
+class ScriptSource : public Ce::InputSource {
+public:
+    void Key(BYTE vk);
+    void Down(BYTE vk);
+    void Up(BYTE vk);
+    void Wait(std::uint32_t ms);
+    bool Poll(Ce::InputEvent& event) override;
+    void Idle(std::uint32_t timeoutMs, const std::function<bool()>& woken) override;
+
+private:
+    struct Step {
+        bool isWait = false;
+        Ce::InputEvent event;
+        std::uint32_t ms = 0;
+    };
+    std::deque<Step> m_steps;
+};
+
+} // namespace CeTest

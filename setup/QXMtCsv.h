@@ -173,7 +173,8 @@ public:
 
     // Bounds on what a file may ask for, checked before anything grows.
     static constexpr int k_nMaxTraces = 1024;
-    static constexpr int k_nMaxRowValues = 4096;
+    static constexpr int k_nMaxRowValues = 1024;
+    static constexpr int k_nMaxExtParams = 2048;
     // A cell holds at most this many characters.
     static constexpr int k_nMaxCellLen = 254;
 

@@ -241,6 +241,10 @@ bool QXMtCsv::AddCell(const char* text, int row, int col, bool headerOnly)
 bool QXMtCsv::AddParamCell(const char* text, int row, int col)
 {
     if (IsLabelColumn(row, col)) {
+        if (FindParam(text) == nullptr && m_astcExtParms.GetNumElements() >= k_nMaxExtParams) {
+            QXLOG(2, "Too many parameters: %d", m_astcExtParms.GetNumElements() + 1);
+            return false;
+        }
         // The label cell gives the parameter one empty value before its value cell is read.
         SetParam(Param(text, QXLib::Str("")));
         m_strCurLabel = QXLib::Str(text);

@@ -106,35 +106,28 @@ Str Time::ToStr(const wchar_t* format) const
 {
     Str out;
     if (!format) return out;
-    auto two = [&out](int v) { out += FmtStr(L"%02d", v); };
+    struct Token {
+        const wchar_t* szText;
+        int nValue;
+        int nWidth; // 0: the month name
+    };
+    const Token tokens[] = {{L"YYYY", m_nYear, 4},  {L"YY", m_nYear % 100, 2}, {L"MS", m_nMonth, 0},
+                            {L"MM", m_nMonth, 2},   {L"DD", m_nDay, 2},        {L"hh", m_nHour, 2},
+                            {L"mm", m_nMinute, 2},  {L"ss", m_nSecond, 2}};
     for (const wchar_t* p = format; *p;) {
-        if (std::wcsncmp(p, L"YYYY", 4) == 0) {
-            out += FmtStr(L"%04d", m_nYear);
-            p += 4;
-        } else if (std::wcsncmp(p, L"YY", 2) == 0) {
-            two(m_nYear % 100);
-            p += 2;
-        } else if (std::wcsncmp(p, L"MS", 2) == 0) {
-            out += MonthName(m_nMonth);
-            p += 2;
-        } else if (std::wcsncmp(p, L"MM", 2) == 0) {
-            two(m_nMonth);
-            p += 2;
-        } else if (std::wcsncmp(p, L"DD", 2) == 0) {
-            two(m_nDay);
-            p += 2;
-        } else if (std::wcsncmp(p, L"hh", 2) == 0) {
-            two(m_nHour);
-            p += 2;
-        } else if (std::wcsncmp(p, L"mm", 2) == 0) {
-            two(m_nMinute);
-            p += 2;
-        } else if (std::wcsncmp(p, L"ss", 2) == 0) {
-            two(m_nSecond);
-            p += 2;
-        } else {
-            out += *p++;
+        const Token* match = nullptr;
+        for (const Token& t : tokens) {
+            if (std::wcsncmp(p, t.szText, std::wcslen(t.szText)) == 0) {
+                match = &t;
+                break;
+            }
         }
+        if (!match) {
+            out += *p++;
+            continue;
+        }
+        out += match->nWidth == 0 ? Str(MonthName(match->nValue)) : FmtStr(L"%0*d", match->nWidth, match->nValue);
+        p += std::wcslen(match->szText);
     }
     return out;
 }

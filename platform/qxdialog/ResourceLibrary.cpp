@@ -114,6 +114,9 @@ void ResourceLibrary::InstallLoaders()
     QXGdi::SetBitmapResourceLoader([](unsigned id, QXGdi::Image& out) {
         return ResourceLibrary::Instance().GetBitmap(id, out);
     });
+    Ce::SetDialogTemplateLoader([](UINT id, Ce::DialogTemplate& out) {
+        return ResourceLibrary::Instance().GetDialog(id, out);
+    });
 }
 
 void ResourceLibrary::Unload()
@@ -129,6 +132,7 @@ void ResourceLibrary::Unload()
     }
     QXLib::Str::SetStringLoader(nullptr);
     QXGdi::SetBitmapResourceLoader(nullptr);
+    Ce::SetDialogTemplateLoader(nullptr);
     QXLib::Str::SetCurrentLanguage(-1);
 }
 
@@ -172,13 +176,14 @@ bool ResourceLibrary::GetString(unsigned id, int language, QXLib::Str& out)
     return true;
 }
 
-std::optional<DialogTemplate> ResourceLibrary::GetDialog(unsigned id) const
+bool ResourceLibrary::GetDialog(unsigned id, Ce::DialogTemplate& out) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_dialogs.find(id);
     if (!m_loaded || it == m_dialogs.end())
-        return std::nullopt;
-    return it->second;
+        return false;
+    out = it->second;
+    return true;
 }
 
 bool ResourceLibrary::GetBitmap(unsigned id, QXGdi::Image& out) const

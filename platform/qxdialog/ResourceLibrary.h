@@ -13,9 +13,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <optional>
 
-#include "DialogTemplate.h"
+#include "CeDialogTemplate.h"
 #include "Image.h"
 #include "QXLibStr.h"
 #include "ResourceText.h"
@@ -40,7 +39,8 @@ public:
     // Text of a string id in a language (-1: the loaded one). Another language's strings are
     // read from the same folder on first use. False when the id or the language is missing.
     bool GetString(unsigned id, int language, QXLib::Str& out);
-    std::optional<DialogTemplate> GetDialog(unsigned id) const;
+    // Page template by id; false when the id is unknown.
+    bool GetDialog(unsigned id, Ce::DialogTemplate& out) const;
     // Bitmap by id, read from the folder's bitmaps; false when missing or not a valid BMP.
     bool GetBitmap(unsigned id, QXGdi::Image& out) const;
 

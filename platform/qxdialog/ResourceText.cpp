@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "CeMessages.h"
 #include "QXLibStr.h"
 
 namespace QXRes {
@@ -98,6 +99,60 @@ std::wstring Unescape(const std::string& utf8)
     return out;
 }
 
+struct StyleName {
+    const char* name;
+    DWORD value;
+    bool extended;
+};
+
+// The style names a template may use.
+const StyleName kStyleNames[] = {
+    {"WS_OVERLAPPED", WS_OVERLAPPED, false}, {"WS_TABSTOP", WS_TABSTOP, false}, {"WS_GROUP", WS_GROUP, false},
+    {"WS_BORDER", WS_BORDER, false}, {"WS_CAPTION", WS_CAPTION, false}, {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS, false},
+    {"WS_DISABLED", WS_DISABLED, false}, {"WS_VISIBLE", WS_VISIBLE, false}, {"WS_CHILD", WS_CHILD, false},
+    {"WS_POPUP", WS_POPUP, false}, {"WS_VSCROLL", WS_VSCROLL, false}, {"WS_SYSMENU", WS_SYSMENU, false},
+    {"WS_EX_TOPMOST", WS_EX_TOPMOST, true}, {"WS_EX_CONTROLPARENT", WS_EX_CONTROLPARENT, true},
+    {"DS_MODALFRAME", DS_MODALFRAME, false}, {"DS_CENTER", DS_CENTER, false}, {"DS_SETFONT", DS_SETFONT, false},
+    {"SS_LEFT", SS_LEFT, false}, {"SS_CENTER", SS_CENTER, false}, {"SS_RIGHT", SS_RIGHT, false},
+    {"SS_BITMAP", SS_BITMAP, false}, {"SS_NOPREFIX", SS_NOPREFIX, false}, {"SS_NOTIFY", SS_NOTIFY, false},
+    {"SS_CENTERIMAGE", SS_CENTERIMAGE, false}, {"BS_PUSHBUTTON", BS_PUSHBUTTON, false},
+    {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON, false}, {"BS_OWNERDRAW", BS_OWNERDRAW, false}, {"ES_LEFT", ES_LEFT, false},
+    {"ES_CENTER", ES_CENTER, false}, {"ES_RIGHT", ES_RIGHT, false}, {"ES_MULTILINE", ES_MULTILINE, false},
+    {"ES_AUTOVSCROLL", ES_AUTOVSCROLL, false}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL, false},
+    {"ES_READONLY", ES_READONLY, false},
+};
+
+// "WS_CHILD|WS_VISIBLE|0x80" -> style and extended style.
+bool Style(const std::string& text, DWORD& style, DWORD& exStyle)
+{
+    style = 0;
+    exStyle = 0;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t bar = text.find('|', start);
+        std::string token = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        while (!token.empty() && token.front() == ' ')
+            token.erase(0, 1);
+        while (!token.empty() && token.back() == ' ')
+            token.pop_back();
+        long long value = 0;
+        if (Number(token, 0, 0xFFFFFFFFLL, value)) {
+            style |= static_cast<DWORD>(value);
+        } else {
+            const StyleName* found = nullptr;
+            for (const StyleName& n : kStyleNames)
+                if (token == n.name)
+                    found = &n;
+            if (!found)
+                return false;
+            (found->extended ? exStyle : style) |= found->value;
+        }
+        if (bar == std::string::npos)
+            return true;
+        start = bar + 1;
+    }
+}
+
 bool LineError(std::string& error, std::size_t line, const char* what)
 {
     error = "line " + std::to_string(line) + ": " + what;
@@ -138,35 +193,33 @@ bool ParseStringTable(const std::string& utf8, StringTable& out, std::string& er
 bool ParseDialogTemplates(const std::string& utf8, DialogTable& out, std::string& error)
 {
     DialogTable table;
-    DialogTemplate* current = nullptr;
+    Ce::DialogTemplate* current = nullptr;
     const std::vector<std::string> lines = Lines(utf8);
     std::vector<std::string> f;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         if (IsComment(line))
             continue;
-        long long id = 0, style = 0;
+        long long id = 0;
         if (line.rfind("dialog\t", 0) == 0) {
-            DialogTemplate d;
-            if (!Fields(line, 8, f) || !Number(f[1], 0, kMaxId, id) || !Rect(f, 2, d.rect) || !Number(f[6], 0, 0xFFFFFFFFLL, style))
+            Ce::DialogTemplate d;
+            if (!Fields(line, 8, f) || !Number(f[1], 0, kMaxId, id) || !Rect(f, 2, d.rect) || !Style(f[6], d.style, d.exStyle))
                 return LineError(error, n + 1, "expected dialog<TAB>id<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>caption");
-            d.id = static_cast<unsigned>(id);
-            d.style = static_cast<DWORD>(style);
+            d.id = static_cast<UINT>(id);
             d.caption = Unescape(f[7]);
             auto [it, added] = table.emplace(d.id, std::move(d));
             if (!added)
                 return LineError(error, n + 1, "dialog id defined twice");
             current = &it->second;
         } else if (line.rfind("control\t", 0) == 0) {
-            ControlTemplate c;
+            Ce::DialogControlTemplate c;
             if (!current)
                 return LineError(error, n + 1, "control before any dialog");
             if (!Fields(line, 9, f) || !Number(f[1], -1, kMaxId, id) || f[2].empty() || !Rect(f, 3, c.rect) ||
-                !Number(f[7], 0, 0xFFFFFFFFLL, style))
+                !Style(f[7], c.style, c.exStyle))
                 return LineError(error, n + 1, "expected control<TAB>id<TAB>class<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>text");
             c.id = static_cast<int>(id);
             c.className = QXLib::Str::FromUtf8(f[2]).W();
-            c.style = static_cast<DWORD>(style);
             c.text = Unescape(f[8]);
             current->controls.push_back(std::move(c));
         } else {

@@ -9,20 +9,21 @@
 // Dialog templates ("dialogs.txt", UTF-8): a dialog line, then its control lines in tab order:
 //   dialog<TAB>id<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>caption
 //   control<TAB>id<TAB>class<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>text
-// Numbers are decimal or 0x hexadecimal (styles; a control id may be -1). The last field runs to
-// the end of the line and takes the same escapes as strings.
+// Numbers are decimal or 0x hexadecimal; a control id may be -1. A style is a list joined by
+// "|" of numbers and style names (WS_CHILD, SS_NOPREFIX, ...); WS_EX_ names give the extended
+// style. The last field runs to the end of the line and takes the same escapes as strings.
 //
 // In both files blank lines and lines starting with "#" are comments.
 
 #include <map>
 #include <string>
 
-#include "DialogTemplate.h"
+#include "CeDialogTemplate.h"
 
 namespace QXRes {
 
 using StringTable = std::map<unsigned, std::wstring>;
-using DialogTable = std::map<unsigned, DialogTemplate>;
+using DialogTable = std::map<unsigned, Ce::DialogTemplate>;
 
 bool ParseStringTable(const std::string& utf8, StringTable& out, std::string& error);
 bool ParseDialogTemplates(const std::string& utf8, DialogTable& out, std::string& error);

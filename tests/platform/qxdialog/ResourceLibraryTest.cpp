@@ -2,6 +2,7 @@
 
 #include "BmpCodec.h"
 #include "Gdi.h"
+#include "CeMessages.h"
 #include "ResourceLibrary.h"
 #include "TestSupport.h"
 
@@ -20,7 +21,8 @@ protected:
         Write(L"dialogs.txt",
               "dialog\t111\t0\t0\t240\t100\t0x80C00000\tQuery\n"
               "control\t1036\tStatic\t4\t4\t232\t40\t0x50000000\tMessage\n"
-              "control\t-1\tButton\t2\t70\t36\t20\t1342242816\tYes\\tNo\n");
+              "control\t-1\tButton\t2\t70\t36\t20\t1342242816\tYes\\tNo\n"
+              "control\t1037\tSTATIC\t0\t0\t1\t1\tWS_CHILD | WS_VISIBLE|SS_NOPREFIX|0x200|WS_EX_TOPMOST\t\n");
     }
     void TearDown() override { ResourceLibrary::Instance().Unload(); }
 
@@ -86,12 +88,13 @@ TEST_F(ResourceLibraryTest, StringsInAnExplicitLanguage)
 TEST_F(ResourceLibraryTest, DialogTemplatesAreRead)
 {
     ASSERT_TRUE(Load(9));
-    const auto d = ResourceLibrary::Instance().GetDialog(111);
-    ASSERT_TRUE(d.has_value());
+    Ce::DialogTemplate t;
+    ASSERT_TRUE(ResourceLibrary::Instance().GetDialog(111, t));
+    const Ce::DialogTemplate* d = &t;
     EXPECT_EQ(d->caption, L"Query");
     EXPECT_EQ(d->style, 0x80C00000u);
     EXPECT_EQ(d->rect.right, 240);
-    ASSERT_EQ(d->controls.size(), 2u);
+    ASSERT_EQ(d->controls.size(), 3u);
     EXPECT_EQ(d->controls[0].id, 1036);
     EXPECT_EQ(d->controls[0].className, L"Static");
     EXPECT_EQ(d->controls[0].rect.left, 4);
@@ -99,7 +102,13 @@ TEST_F(ResourceLibraryTest, DialogTemplatesAreRead)
     EXPECT_EQ(d->controls[1].id, -1);
     EXPECT_EQ(d->controls[1].style, 0x50010000u);
     EXPECT_EQ(d->controls[1].text, L"Yes\tNo");
-    EXPECT_FALSE(ResourceLibrary::Instance().GetDialog(112).has_value());
+    EXPECT_EQ(d->controls[2].style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | SS_NOPREFIX | 0x200));
+    EXPECT_EQ(d->controls[2].exStyle, WS_EX_TOPMOST);
+    EXPECT_FALSE(ResourceLibrary::Instance().GetDialog(112, t));
+    // The window layer finds the template through the installed loader.
+    Ce::DialogTemplate viaCe;
+    ASSERT_TRUE(Ce::LoadDialogTemplate(111, viaCe));
+    EXPECT_EQ(viaCe.controls.size(), 3u);
 }
 
 TEST_F(ResourceLibraryTest, MalformedFilesFailTheLoadWithTheirLine)
@@ -117,6 +126,7 @@ TEST_F(ResourceLibraryTest, MalformedFilesFailTheLoadWithTheirLine)
         {L"dialogs.txt", "dialog\t1\t0\t0\twide\t1\t0\tx\n", "line 1"},
         {L"dialogs.txt", "dialog\t1\t0\t0\t10\t10\t0\tx\nwindow\t2\n", "line 2"},
         {L"dialogs.txt", "dialog\t1\t0\t0\t10\t10\t0x1FFFFFFFF\tx\n", "line 1"},
+        {L"dialogs.txt", "dialog\t1\t0\t0\t10\t10\tWS_CHILD|WS_SHINY\tx\n", "line 1"},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -11,8 +11,8 @@ std::atomic<bool> Log::c_bIsEnabled{false};
 
 Log* Log::Instance()
 {
-    static Log log;
-    return &log;
+    static Log* s_pLog = new Log; // never destroyed: threads and destructors log until the end
+    return s_pLog;
 }
 
 namespace {

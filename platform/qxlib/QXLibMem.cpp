@@ -8,8 +8,8 @@ namespace QXLib {
 
 Mem* Mem::Instance()
 {
-    static Mem mem;
-    return &mem;
+    static Mem* s_pMem = new Mem; // never destroyed: blocks may be freed during static teardown
+    return s_pMem;
 }
 
 void* Mem::Alloc(std::size_t bytes, const char* file, int line, MemStrategy* /*strategy*/)

@@ -172,9 +172,10 @@ public:
     static bool IsValidCsvFile(const wchar_t* path);
 
     // Bounds on what a file may ask for, checked before anything grows.
-    static constexpr int k_nMaxTraces = 1024;
-    static constexpr int k_nMaxRowValues = 1024;
-    static constexpr int k_nMaxExtParams = 2048;
+    // Arrays grow one element at a time, so the bounds also keep the copying small.
+    static constexpr int k_nMaxTraces = 256;
+    static constexpr int k_nMaxRowValues = 256;
+    static constexpr int k_nMaxExtParams = 256;
     // A cell holds at most this many characters.
     static constexpr int k_nMaxCellLen = 254;
 
@@ -200,6 +201,8 @@ private:
     bool EndCell(const char* text, int row, int col, int* lastDataCol, bool headerOnly);
     bool AddParamCell(const char* text, int row, int col);
     bool AddTraceCell(const char* text, int row, int col, bool headerOnly);
+    // Grows the traces to hold column col; false beyond the bound or when memory is short.
+    bool EnsureTraceColumn(int col);
     // Takes over what a fresh reader parsed.
     bool TakeOver(QXMtCsv& parsed);
 

@@ -216,6 +216,10 @@ bool QXMtCsv::EndCell(const char* text, int row, int col, int* lastDataCol, bool
 
     // An empty cell between data cells is a missing sample, so later columns stay aligned.
     if (row >= k_nFirstDataRow && col > 0 && m_eLineMode == eLINE_DATA) {
+        if (!EnsureTraceColumn(col)) {
+            QXLOG(2, L"Error AddCell(%S, %d, %d)", text, row, col);
+            return false;
+        }
         for (int k = *lastDataCol + 1; k < col; ++k) {
             if (!AddCell(k_pszMissing, row, k, headerOnly)) {
                 QXLOG(2, L"Error AddCell(%S, %d, %d)", k_pszMissing, row, k);
@@ -272,11 +276,7 @@ bool QXMtCsv::AddTraceCell(const char* text, int row, int col, bool headerOnly)
 {
     if (col == 0)
         m_eLineMode = eLINE_DATA;
-    if (col >= k_nMaxTraces) {
-        QXLOG(2, "Too many traces: column %d", col);
-        return false;
-    }
-    if (m_astcTraces.GetNumElements() < col + 1 && !m_astcTraces.SetNumElements(col + 1))
+    if (!EnsureTraceColumn(col))
         return false;
     Trace& stcTrace = m_astcTraces[col];
 
@@ -319,6 +319,15 @@ bool QXMtCsv::AddTraceCell(const char* text, int row, int col, bool headerOnly)
         stcTrace.m_bHasTimeStamp = true;
         return true;
     }
+}
+
+bool QXMtCsv::EnsureTraceColumn(int col)
+{
+    if (col >= k_nMaxTraces) {
+        QXLOG(2, "Too many traces: column %d", col);
+        return false;
+    }
+    return m_astcTraces.GetNumElements() > col || m_astcTraces.SetNumElements(col + 1);
 }
 
 bool QXMtCsv::IsCsvFileName(const wchar_t* path)

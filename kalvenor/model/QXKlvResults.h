@@ -43,9 +43,11 @@ public:
     static constexpr u32 k_dwMinFileVersion = 0x01000000;
     static constexpr u32 k_dwMaxFileVersion = 0x01000004;
 
-    // Results folders of the two storages.
+    // Results folders of the two storages, and the one of the active storage (the card
+    // folder when "ActiveMemory" is the storage card, else the internal one).
     static const wchar_t* const k_szInternalResultsFolder;
     static const wchar_t* const k_szCardResultsFolder;
+    static QXLib::Str GetActiveResultsFolder();
 
     explicit Results(const QXLib::Str& resultsFolder);
     Results(const Results&) = delete;

@@ -3,9 +3,12 @@
 
 #include "QXKlvResults.h"
 #include "QXKlvTempFileNames.h"
+#include "QXCommonSetup.h"
+#include "QXLibException.h"
 #include "QXLibFileFind.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
+#include "QXWinTypes.h"
 
 namespace QXKlv {
 
@@ -13,6 +16,12 @@ namespace {
 constexpr int k_nMaxExportNumber = 9999;
 const wchar_t* const k_szTempPattern = L"*.tmp";
 } // namespace
+
+QXLib::Str Results::GetActiveResultsFolder()
+{
+    const bool onCard = QXCommonSetup::Instance()->GetActiveMemory() == QXCommonSetup::eMemoryCard;
+    return onCard ? k_szCardResultsFolder : k_szInternalResultsFolder;
+}
 
 QXLib::Str Results::GetTempFileName(int envBand, int meas)
 {
@@ -49,11 +58,18 @@ bool Results::ExportTempFiles(const QXLib::Str& resultsFile)
 
 bool Results::ExportTempFile(const QXLib::Str& base, const QXLib::Str& tempName, const QXLib::Str& folder)
 {
-    int locationNumber = 0, dir = 0, envBand = 0;
-    // Not a spectrum of the job (no numbers in its name): nothing to export.
-    if (!ParseTempFileName(tempName, locationNumber, dir, envBand))
-        return true;
-    return ExportTempFile(base, tempName, folder, locationNumber, dir, envBand);
+    try {
+        int locationNumber = 0, dir = 0, envBand = 0;
+        // Not a spectrum of the job (no numbers in its name): nothing to export.
+        if (!ParseTempFileName(tempName, locationNumber, dir, envBand))
+            return true;
+        return ExportTempFile(base, tempName, folder, locationNumber, dir, envBand);
+    } catch (...) {
+        // Recorded for the reboot accounting; the export goes on with the next file.
+        QXLib::Exception::Log(GetLastError(), __FILE__, __LINE__);
+        QXLib::Exception::CheckExceptionCount();
+        return false;
+    }
 }
 
 bool Results::ExportTempFile(const QXLib::Str& base, const QXLib::Str& tempName, const QXLib::Str& folder,

@@ -4,12 +4,10 @@
 
 #include <bit>
 
+#include "QXLibFile.h"
+#include "QXLibFileSys.h"
 #include "QXLibLog.h"
-#if __has_include("QXLibMath.h") // TEMP until the foundation layer has IsEqual
 #include "QXLibMath.h"
-#else
-namespace QXLib { inline bool IsEqual(double a, double b) { return a == b; } }
-#endif
 #include "QXWinTypes.h"
 
 namespace QXKlv {
@@ -303,6 +301,25 @@ bool Setup::SetPicture(const ByteArray& bytes, int valid)
     if (m_arrPicture.GetNumElements() != bytes.GetNumElements())
         return false;
     m_dwPictureValid = static_cast<u32>(valid);
+    return true;
+}
+
+bool Setup::LoadPicture(const QXLib::Str& path)
+{
+    if (QXLib::FileSys::GetExtension(path).CompareIC(L"bmp") != 0)
+        return false;
+    QXLib::File file;
+    if (!file.Open(path, QXLib::File::k_nOpenExisting, QXLib::File::k_nRead, -1))
+        return false;
+    m_dwPictureValid = 0;
+    const std::uint64_t size = file.GetSize();
+    // The picture travels inside the setup and results payloads, which have a size limit.
+    if (size > 0x7FFFFFFF || !m_arrPicture.SetNumElementsWithDbgInfo(static_cast<int>(size), __FILE__, __LINE__))
+        return false;
+    std::uint32_t got = 0;
+    if (size > 0 && (!file.Read(m_arrPicture.GetBufferPtr(), static_cast<std::uint32_t>(size), &got, -1) || got != size))
+        return false;
+    m_dwPictureValid = 1;
     return true;
 }
 

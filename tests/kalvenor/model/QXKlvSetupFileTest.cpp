@@ -164,6 +164,12 @@ TEST_F(QXKlvSetupFile, SaveAndLoadGiveAnEqualSetup)
 TEST_F(QXKlvSetupFile, DefaultSetupLayout)
 {
     const std::string bytes = SavedDefault();
+    KlvSetup saved;
+    ASSERT_TRUE(saved.SaveToFile(k_szPath));
+    KlvSetup loaded;
+    ASSERT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
+    EXPECT_TRUE(loaded == saved); // 1e-06 comes back as its single-precision neighbour
+
     ASSERT_GE(bytes.size(), 36u);
     EXPECT_EQ(U32At(bytes, 0), 0x01000007u);
     EXPECT_EQ(U32At(bytes, 4), 21044u);
@@ -329,4 +335,21 @@ TEST_F(QXKlvSetupFile, DigestKeyComesFromTheSettings)
     store->SetItem(QXKlv::k_szDigestKeySetting, L"site key", 3);
     EXPECT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
     store->SetItem(QXKlv::k_szDigestKeySetting, L"", 3);
+}
+
+TEST_F(QXKlvSetupFile, PictureComesFromABitmapFile)
+{
+    Write(L"\\Internal Disk\\Setups\\Pump.BMP", std::string("BM\x01", 3));
+    Write(L"\\Internal Disk\\Setups\\Pump.png", "PNG");
+    KlvSetup setup;
+    EXPECT_FALSE(setup.LoadPicture(L"\\Internal Disk\\Setups\\Pump.png"));
+    EXPECT_FALSE(setup.LoadPicture(L"\\Internal Disk\\Setups\\Missing.bmp"));
+    EXPECT_FALSE(setup.HasPicture());
+    ASSERT_TRUE(setup.LoadPicture(L"\\Internal Disk\\Setups\\Pump.BMP"));
+    ByteArray bytes;
+    int valid = 0;
+    ASSERT_TRUE(setup.GetPicture(bytes, valid));
+    EXPECT_EQ(bytes.GetNumElements(), 3);
+    EXPECT_EQ(bytes[2], 0x01);
+    EXPECT_EQ(valid, 1);
 }

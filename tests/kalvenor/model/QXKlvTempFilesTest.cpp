@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QXKlvResults.h"
+#include "QXCommonSetup.h"
 #include "QXKlvTempFileNames.h"
 #include "QXLibFileSys.h"
 #include "TestSupport.h"
@@ -121,4 +122,15 @@ TEST_F(QXKlvTempFiles, AFailedCopyIsReported)
     m_root.RemoveCard(L"Storage Card");
     EXPECT_FALSE(m_results.ExportTempFiles(L"\\Storage Card\\Jobs\\J.ccr"));
     EXPECT_TRUE(Exists(L"\\Internal Disk\\Analyser\\Kalv\\010000.tmp"));
+}
+
+TEST_F(QXKlvTempFiles, ActiveStorageChoosesTheResultsFolder)
+{
+    QXCommonSetup* common = QXCommonSetup::Instance();
+    common->SetActiveMemory(QXCommonSetup::eMemoryCard);
+    EXPECT_EQ(Results::GetActiveResultsFolder(), QXLib::Str(k_szCard));
+    common->SetActiveMemory(QXCommonSetup::eMemorySDCard);
+    EXPECT_EQ(Results::GetActiveResultsFolder(), QXLib::Str(k_szInternal));
+    common->SetActiveMemory(QXCommonSetup::eMemoryInternal);
+    EXPECT_EQ(Results::GetActiveResultsFolder(), QXLib::Str(k_szInternal));
 }

@@ -20,13 +20,15 @@ constexpr std::uint64_t k_nTickStart = 10'000'000;
 constexpr std::int64_t k_nVirtualWallStart = 1710754200LL * 1000;
 
 struct ClockState {
-    std::mutex mutex; // the wait lock: guards the virtual readings and every predicate test
+    // The wait lock: every change of the readings below and every predicate test happens under
+    // it; the readings are atomics so that a predicate may read the clock.
+    std::mutex mutex;
     std::condition_variable cv;
     std::atomic<bool> bVirtual{false};
-    std::uint64_t nVirtualTick = k_nTickStart;
-    std::int64_t nVirtualWallAtStart = k_nVirtualWallStart;
-    int nVirtualOffsetMinutes = 0;
-    std::thread::id driver;
+    std::atomic<std::uint64_t> nVirtualTick{k_nTickStart};
+    std::atomic<std::int64_t> nVirtualWallAtStart{k_nVirtualWallStart};
+    std::atomic<int> nVirtualOffsetMinutes{0};
+    std::atomic<std::thread::id> driver{};
     std::multiset<std::uint64_t> deadlines; // of other threads' virtual waits
 };
 
@@ -48,8 +50,7 @@ std::uint64_t Clock::GetTickCount64()
 {
     ClockState& s = State();
     if (!s.bVirtual) return RealTick();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.nVirtualTick;
+    return s.nVirtualTick.load();
 }
 
 std::int64_t Clock::GetWallTimeMs()
@@ -60,17 +61,13 @@ std::int64_t Clock::GetWallTimeMs()
             std::chrono::system_clock::now().time_since_epoch());
         return ms.count();
     }
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.nVirtualWallAtStart + static_cast<std::int64_t>(s.nVirtualTick - k_nTickStart);
+    return s.nVirtualWallAtStart.load() + static_cast<std::int64_t>(s.nVirtualTick.load() - k_nTickStart);
 }
 
 int Clock::GetLocalOffsetMinutes(std::int64_t wallTimeMs)
 {
     ClockState& s = State();
-    if (s.bVirtual) {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        return s.nVirtualOffsetMinutes;
-    }
+    if (s.bVirtual) return s.nVirtualOffsetMinutes.load();
     std::time_t t = static_cast<std::time_t>(wallTimeMs / 1000);
     std::tm local{};
     if (!localtime_r(&t, &local)) return 0;
@@ -157,9 +154,7 @@ void Clock::SetDriverThread()
 
 bool Clock::IsDriverThread()
 {
-    ClockState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.driver == std::this_thread::get_id();
+    return State().driver.load() == std::this_thread::get_id();
 }
 
 void Clock::Notify()

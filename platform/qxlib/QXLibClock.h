@@ -36,7 +36,8 @@ public:
     static void Sleep(std::uint32_t ms);
 
     // Waits until pred() holds (true) or timeoutMs passes (false). pred runs under the clock's
-    // wait lock: it must be quick and must not call Notify or take locks held by notifiers.
+    // wait lock: it must be quick, may read the clock, and must not call Notify, Advance or
+    // GetNextDeadline, nor take locks that notifiers hold while they call Notify.
     static bool WaitUntil(const std::function<bool()>& pred, std::uint32_t timeoutMs);
     // Wakes every WaitUntil so it re-tests its predicate; call after changing what one tests.
     static void Notify();

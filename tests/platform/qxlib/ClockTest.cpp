@@ -41,6 +41,13 @@ TEST(Clock, VirtualWaitEndsAtTheVirtualDeadlineOrWhenSignalled)
     waiter.join();
     EXPECT_EQ(0, result.load());
 
+    // A predicate may read the clock itself: a wait for a moment of virtual time.
+    const auto due = Clock::GetTickCount64() + 100;
+    std::thread timed([&] { result = Clock::WaitUntil([due] { return Clock::GetTickCount64() >= due; }, QXLib::k_nInfinite) ? 1 : 0; });
+    clock.Advance(100);
+    timed.join();
+    EXPECT_EQ(1, result.load());
+
     std::thread signalled([&] { result = Clock::WaitUntil([&] { return flag.load(); }, QXLib::k_nInfinite) ? 1 : 0; });
     flag = true;
     Clock::Notify();

@@ -24,6 +24,18 @@ constexpr int k_nCompressMode = 4; // zlib level 9
 // No file of the instrument comes near this; a header asking for more is corrupt.
 constexpr u32 k_dwMaxPayloadSize = 64u * 1024u * 1024u;
 
+// Header version n of the file formats (0x01000000 + n).
+constexpr u32 FileVersion(int n) { return 0x01000000u + static_cast<u32>(n); }
+
+// A count read from a file as u32; false (corrupt) when it does not fit an int.
+inline bool ToCount(u32 value, int& count)
+{
+    if (value > 0x7FFFFFFFu)
+        return false;
+    count = static_cast<int>(value);
+    return true;
+}
+
 struct FileHeader {
     u32 m_dwVersion = 0;
     u32 m_dwPayloadSize = 0;

@@ -16,16 +16,6 @@ namespace {
 
 constexpr long long k_nWideBlock = 512;
 
-u32 Version(int n) { return 0x01000000u + static_cast<u32>(n); }
-
-bool ToCount(u32 value, int& count)
-{
-    if (value > 0x7FFFFFFFu)
-        return false;
-    count = static_cast<int>(value);
-    return true;
-}
-
 int Saturate(long long value) { return value > INT_MAX ? INT_MAX : static_cast<int>(value); }
 
 void LogVerify() { QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError())); }
@@ -244,7 +234,7 @@ int Results::ParseResultsPayload(const ByteArray& p, u32 version)
     if (!ReadU32(p, pos, pictureValid))
         return eFileBadPayload;
     SetPictureValidFromFile(pictureValid);
-    if (version >= Version(2)) {
+    if (version >= FileVersion(2)) {
         u32 processMeas = 0;
         int numProcessMeas = 0;
         if (!ReadU32(p, pos, processMeas) || !ToCount(processMeas, numProcessMeas) ||
@@ -323,7 +313,7 @@ int Results::ParseResultsPayload(const ByteArray& p, u32 version)
     if (numPicture > 0 && !ReadBytes(p, pos, PictureBytes().GetBufferPtr(), numPicture))
         return eFileBadPayload;
 
-    if (version >= Version(1)) {
+    if (version >= FileVersion(1)) {
         for (int d = 0; d < k_nMaxDirections; ++d) {
             QXLib::Str label;
             if (!ReadString(p, pos, label, k_nStringModeWide))
@@ -337,9 +327,9 @@ int Results::ParseResultsPayload(const ByteArray& p, u32 version)
         SetSensitivity(1, sensitivity1);
         SetSensitivity(2, sensitivity2);
     }
-    if (version >= Version(3) && !ReadString(p, pos, m_strSetupLocation, k_nStringModeWide))
+    if (version >= FileVersion(3) && !ReadString(p, pos, m_strSetupLocation, k_nStringModeWide))
         return eFileBadPayload;
-    if (version >= Version(2)) {
+    if (version >= FileVersion(2)) {
         const int numProcessMeas = GetNumProcessMeas();
         for (int i = 0; i < numProcessMeas; ++i) {
             QXLib::Str label;
@@ -376,7 +366,7 @@ int Results::ParseResultsPayload(const ByteArray& p, u32 version)
                 result->m_arrGrades[0].m_nGrade = static_cast<int>(grade);
         }
     }
-    if (version >= Version(4)) {
+    if (version >= FileVersion(4)) {
         for (int r = 0; r < GetNumLocations(); ++r) {
             float rpm = 0.0f;
             if (!ReadFloat(p, pos, rpm))
@@ -398,13 +388,13 @@ bool Results::PayloadHoldsResults(const ByteArray& p, int pos, u32 version) cons
     const long long grades = GetNumGrades();
     long long need = 8 * rows * directions * bands + k_nWideBlock * grades + 516 * bands + 4 * rows * directions +
                      PictureBytes().GetNumElements();
-    if (version >= Version(1))
+    if (version >= FileVersion(1))
         need += 32 * k_nWideBlock + k_nWideBlock + 8;
-    if (version >= Version(2))
+    if (version >= FileVersion(2))
         need += 1036LL * GetNumProcessMeas();
-    if (version >= Version(3))
+    if (version >= FileVersion(3))
         need += k_nWideBlock;
-    if (version >= Version(4))
+    if (version >= FileVersion(4))
         need += 4LL * GetNumLocations();
     return need <= static_cast<long long>(p.GetNumElements()) - pos;
 }

@@ -12,16 +12,6 @@ constexpr int k_nWideBlock = 512;
 constexpr int k_nReservedArea = 512;
 constexpr int k_nReservedRestV7 = 432;
 
-u32 Version(int n) { return 0x01000000u + static_cast<u32>(n); }
-
-// Counts read from a file are u32; anything that does not fit an int is corrupt.
-bool ToCount(u32 value, int& count)
-{
-    if (value > 0x7FFFFFFFu)
-        return false;
-    count = static_cast<int>(value);
-    return true;
-}
 
 } // namespace
 
@@ -176,7 +166,7 @@ int Setup::ParseFixedPart(const ByteArray& p, int& pos, u32 version)
 
     int reserved = 0;
     float value = 0.0f;
-    if (version >= Version(2)) {
+    if (version >= FileVersion(2)) {
         float c = 0.0f;
         float d = 0.0f;
         if (!ReadFloat(p, pos, value) || !ReadU32(p, pos, m_dwReservedB) || !ReadFloat(p, pos, c) ||
@@ -186,7 +176,7 @@ int Setup::ParseFixedPart(const ByteArray& p, int& pos, u32 version)
         m_dReservedC = c;
         m_dReservedD = d;
     }
-    if (version >= Version(3)) {
+    if (version >= FileVersion(3)) {
         float ref1 = 0.0f;
         float ref2 = 0.0f;
         u32 ids[k_nNumIntegEntries] = {};
@@ -200,7 +190,7 @@ int Setup::ParseFixedPart(const ByteArray& p, int& pos, u32 version)
             m_aeIntegUnits[i] = IDToUnits(ids[i]);
         reserved = k_nReservedArea;
     }
-    if (version >= Version(5)) {
+    if (version >= FileVersion(5)) {
         for (int i = 0; i < k_nNumIntegEntries; ++i) {
             u32 id = 0;
             if (!ReadU32(p, pos, id))
@@ -209,7 +199,7 @@ int Setup::ParseFixedPart(const ByteArray& p, int& pos, u32 version)
         }
         reserved -= 12;
     }
-    if (version < Version(6)) {
+    if (version < FileVersion(6)) {
         if (IsIcpUnits())
             SetIcpPowered();
     } else {
@@ -241,7 +231,7 @@ int Setup::ParseFixedPart(const ByteArray& p, int& pos, u32 version)
         m_adSensitivity[2] = sensitivity2;
         reserved -= 64;
     }
-    if (version >= Version(7)) {
+    if (version >= FileVersion(7)) {
         u32 processMeas = 0;
         if (!ReadU32(p, pos, processMeas) || !ToCount(processMeas, m_nProcessMeas))
             return eFileBadPayload;
@@ -262,11 +252,11 @@ bool Setup::PayloadHoldsCounts(const ByteArray& p, int pos, u32 version) const
     const long long grades = m_nGrades;
     const long long bands = m_nBands;
     const long long directions = GetNumDirections();
-    const long long perBand = version >= Version(6) ? 532 : 528;
+    const long long perBand = version >= FileVersion(6) ? 532 : 528;
     long long need = grades * k_nWideBlock + bands * perBand + m_arrPicture.GetNumElements();
-    if (version >= Version(6))
+    if (version >= FileVersion(6))
         need += k_nMaxDirections * k_nWideBlock;
-    if (version >= Version(7))
+    if (version >= FileVersion(7))
         need += static_cast<long long>(m_nProcessMeas) * (2 * k_nWideBlock + 4);
     const long long left = p.GetNumElements() - pos;
     if (need > left)
@@ -328,7 +318,7 @@ int Setup::ParseVariablePart(const ByteArray& p, int& pos, u32 version)
     if (pictureSize > 0 && !ReadBytes(p, pos, m_arrPicture.GetBufferPtr(), pictureSize))
         return eFileBadPayload;
 
-    if (version >= Version(6)) {
+    if (version >= FileVersion(6)) {
         for (int d = 0; d < k_nMaxDirections; ++d) {
             if (!ReadString(p, pos, m_astrDirectionLabels[d], k_nStringModeWide))
                 return eFileBadPayload;
@@ -338,7 +328,7 @@ int Setup::ParseVariablePart(const ByteArray& p, int& pos, u32 version)
                 return eFileBadPayload;
         }
     }
-    if (version >= Version(7)) {
+    if (version >= FileVersion(7)) {
         for (int i = 0; i < m_nProcessMeas; ++i) {
             if (!ReadString(p, pos, m_lstProcessMeas[i].m_strLabel, k_nStringModeWide))
                 return eFileBadPayload;

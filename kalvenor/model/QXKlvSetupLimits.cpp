@@ -9,6 +9,27 @@
 
 namespace QXKlv {
 
+namespace {
+
+// Marks the indexes of list that lie in 0 to count - 1, each once however often it is listed.
+bool MarkIndexes(const QXLib::Array<int>& list, int count, ByteArray& marks, int& numMarked)
+{
+    numMarked = 0;
+    if (!marks.SetNumElementsWithDbgInfo(count, __FILE__, __LINE__))
+        return false;
+    marks.FillWith(0);
+    for (int i = 0; i < list.GetNumElements(); ++i) {
+        const int index = list.GetBufferPtrRO()[i];
+        if (index < 0 || index >= count || marks[index] != 0)
+            continue;
+        marks[index] = 1;
+        ++numMarked;
+    }
+    return true;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Location: the limit table
 
@@ -186,25 +207,14 @@ void Setup::SetLimitByMeas(int meas, int grade, int band, double value)
 bool Setup::DeleteLocations(const QXLib::Array<int>& rows)
 {
     const int numRows = m_tblLimits.GetNumRows();
-    ByteArray deleted; // marks, so an index listed twice counts once
-    if (!deleted.SetNumElementsWithDbgInfo(numRows, __FILE__, __LINE__))
+    ByteArray deleted;
+    int numDeleted = 0;
+    if (!MarkIndexes(rows, numRows, deleted, numDeleted) || numDeleted == 0)
         return false;
-    deleted.FillWith(0);
     int numLocationsDeleted = 0;
-    int numProcessDeleted = 0;
-    for (int i = 0; i < rows.GetNumElements(); ++i) {
-        const int row = rows.GetBufferPtrRO()[i];
-        if (row < 0 || row >= numRows || deleted[row])
-            continue;
-        deleted[row] = 1;
-        if (row < m_nLocations)
-            ++numLocationsDeleted;
-        else
-            ++numProcessDeleted;
-    }
-    const int numDeleted = numLocationsDeleted + numProcessDeleted;
-    if (numDeleted == 0)
-        return false;
+    for (int row = 0; row < numRows && row < m_nLocations; ++row)
+        numLocationsDeleted += deleted[row];
+    const int numProcessDeleted = numDeleted - numLocationsDeleted;
 
     Location table;
     if (!table.Resize(numRows - numDeleted, m_tblLimits.GetNumBands(), m_tblLimits.GetNumGrades(),
@@ -227,19 +237,10 @@ bool Setup::DeleteLocations(const QXLib::Array<int>& rows)
 bool Setup::DeleteProcessMeas(const QXLib::Array<int>& items)
 {
     const int count = m_lstProcessMeas.GetNumElements();
-    ByteArray deleted; // marks, so an index listed twice counts once
-    if (!deleted.SetNumElementsWithDbgInfo(count, __FILE__, __LINE__))
-        return false;
-    deleted.FillWith(0);
+    ByteArray deleted;
     int numDeleted = 0;
-    for (int i = 0; i < items.GetNumElements(); ++i) {
-        const int p = items.GetBufferPtrRO()[i];
-        if (p < 0 || p >= count || deleted[p])
-            continue;
-        deleted[p] = 1;
-        ++numDeleted;
-    }
-    if (numDeleted == 0 || m_nLocations + (count - numDeleted) < 1)
+    if (!MarkIndexes(items, count, deleted, numDeleted) || numDeleted == 0 ||
+        m_nLocations + (count - numDeleted) < 1)
         return false;
 
     ProcessMeasList remaining;
@@ -265,19 +266,9 @@ bool Setup::DeleteProcessMeas(const QXLib::Array<int>& items)
 bool Setup::DeleteBands(const QXLib::Array<int>& bands)
 {
     const int numBands = m_arrBands.GetNumElements();
-    ByteArray deleted; // marks, so an index listed twice counts once
-    if (!deleted.SetNumElementsWithDbgInfo(numBands, __FILE__, __LINE__))
-        return false;
-    deleted.FillWith(0);
+    ByteArray deleted;
     int numDeleted = 0;
-    for (int i = 0; i < bands.GetNumElements(); ++i) {
-        const int b = bands.GetBufferPtrRO()[i];
-        if (b < 0 || b >= numBands || deleted[b])
-            continue;
-        deleted[b] = 1;
-        ++numDeleted;
-    }
-    if (numDeleted == 0)
+    if (!MarkIndexes(bands, numBands, deleted, numDeleted) || numDeleted == 0)
         return false;
     if (numDeleted == numBands) {
         // The process measurements need the bands: drop every location instead.

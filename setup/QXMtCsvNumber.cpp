@@ -2,12 +2,13 @@
 
 #include "QXMtCsv.h"
 
+#include "QXComplex.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -117,7 +118,7 @@ double QXMtCsv::ParseNumber(const char* text, bool* ok)
     double d = 0.0;
     if (text != nullptr) {
         if (IsMissingText(text)) {
-            d = std::numeric_limits<double>::quiet_NaN();
+            d = QXComplex::GetNaN();
             bOk = true;
         } else {
             bOk = ParseDecimal(text, &d);

@@ -307,3 +307,31 @@ TEST_F(QXDialogTest, SplashShowsVersionAndStatus)
     EXPECT_FALSE(QXSplash::IsShown());
     EXPECT_EQ(Ce::GetWindowCount(), windows - 1);
 }
+
+namespace {
+// A box that answers its second soft key with OK and the others with cancel.
+class AnswerBox : public TestPage {
+public:
+    AnswerBox() : TestPage(111, nullptr, QXDialog::DLG_MODAL) {}
+    BOOL QXOnInitDialog() override
+    {
+        PostMessage(WM_COMMAND, 1002, 0);
+        return QXDialog::QXOnInitDialog();
+    }
+    void OnSkey(KeyID key) override
+    {
+        if (key == 11)
+            OnOK();
+        else
+            OnCancel();
+    }
+};
+} // namespace
+
+TEST_F(QXDialogTest, ModalBoxEndsWithItsAnswerAndStaysAlive)
+{
+    AnswerBox box;
+    EXPECT_EQ(box.DoModal(), IDOK);
+    EXPECT_EQ(box.m_hWnd, nullptr);
+    EXPECT_EQ(box.GetnID(), 111u); // the object lives on after its window
+}

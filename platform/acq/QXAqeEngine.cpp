@@ -1,8 +1,10 @@
 #include "QXAqeEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "QXAqeSpectrumMaker.h"
+#include "QXDspUnits.h"
 #include "QXLibClock.h"
 #include "QXLibLog.h"
 
@@ -184,6 +186,17 @@ void Engine::ResetSimulation()
     m_dSignalTime = 0.0;
 }
 
+bool Engine::IsOverloaded(const Params& p, int ch, double peakSI)
+{
+    // A fixed range clips when the sensor's output exceeds its full scale. The machine is an
+    // acceleration, so only an accelerometer's output follows from it directly.
+    const int units = p.GetMeasUnits(ch);
+    if (p.GetRangeMode(ch) != 0 || QXDsp::Units::Family(units) != QXDsp::eFamAcceleration)
+        return false;
+    const double outputMv = peakSI / QXDsp::Units::SiFactor(units) * p.GetSensitivity(ch);
+    return outputMv >= Params::InputRangeToVal(p.GetInputRange(ch));
+}
+
 bool Engine::AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int count, Data& out)
 {
     if (!params)
@@ -238,8 +251,12 @@ bool Engine::AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int 
         plan.nHighPass = p.GetHighPassFilter(ch);
         plan.nMeasType = p.GetMeasType(ch);
         plan.nBinZeroing = p.GetBinZeroing();
+        double peak = 0.0; // largest sample, m/s2
         const auto render = [&](double fs, int n, double t) {
-            return sensorFault ? std::vector<double>(static_cast<std::size_t>(n), 0.0) : machine.Render(input, fs, n, t);
+            auto x = sensorFault ? std::vector<double>(static_cast<std::size_t>(n), 0.0) : machine.Render(input, fs, n, t);
+            for (double v : x)
+                peak = std::max(peak, std::abs(v));
+            return x;
         };
         std::vector<double> lines;
         double used = 0.0;
@@ -250,6 +267,10 @@ bool Engine::AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int 
             return false;
         }
         duration = std::max(duration, used);
+        if (IsOverloaded(p, ch, peak)) {
+            RaiseCode(eCodeOverload);
+            CallLed(&LedStrategy::OnOverload);
+        }
     }
 
     // The block takes its signal time (plus any injected delay) on the one clock.

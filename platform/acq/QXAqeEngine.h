@@ -8,7 +8,8 @@
 // States (GetState(0)): 2 idle, 11 starting, 9 settling, 15 acquiring, 10 processing,
 // 20 fault (the codes say which). LED hooks: start -> OnAcquiring per block after
 // OnSettling, OnBlockDone after each, OnOverload / OnFault on those events, OnEngineIdle when
-// the run ends or the engine stops.
+// the run ends or the engine stops. A channel on a fixed range (range mode 0) overloads when
+// its accelerometer's output reaches the range's full scale.
 
 #include <atomic>
 #include <cstdint>
@@ -65,6 +66,7 @@ private:
     Engine();
     bool AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int count, Data& out) override;
     void OnRunEnded(bool aborted) override;
+    static bool IsOverloaded(const Params& p, int ch, double peakSI);
     void SetState(int state);
     void RaiseCode(Code code);
     template <class Hook> void CallLed(Hook hook);

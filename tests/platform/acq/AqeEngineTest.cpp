@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -13,6 +14,10 @@
 #include "TestSupport.h"
 
 using namespace QXAqe;
+
+namespace {
+constexpr double k_dG = 9.80665;
+}
 
 namespace {
 
@@ -264,4 +269,32 @@ TEST(AqeParams, CopyKeepsSettingsAndInputRangesRoundTrip)
         EXPECT_EQ(Params::ToInputRange(Params::InputRangeToVal(code)), code);
     EXPECT_DOUBLE_EQ(Params::InputRangeToVal(25), 20000.0);
     EXPECT_EQ(Params::InputRangeToVal(26), 0.0);
+}
+
+TEST_F(AqeEngine, AFixedRangeOverloadsOnALoudMachine)
+{
+    Machine m;
+    m.astInputs[0].adHarmonics = {10 * k_dG}; // 10 g: 1000 mV at 100 mV/g
+    Engine* e = Engine::Instance();
+    e->SetMachine(m);
+    QXLib::SmartPtr<RecordingLeds> leds(new RecordingLeds);
+    e->SetLedStrategy(QXLib::SmartPtr<LedStrategy>(leds.Get()));
+    for (int range : {Params::ToInputRange(500.0), Params::ToInputRange(2000.0)}) {
+        auto list = MakeList(1, eUnitsG, eDetPeak);
+        list[0]->SetInput(0, 0);
+        list[0]->SetRangeMode(0, 0);
+        list[0]->SetInputRange(0, range);
+        QXLib::SmartPtr<CollectingStreamer> streamer(new CollectingStreamer);
+        e->SetParams(list);
+        e->SetStreamer(QXLib::SmartPtr<Streamer>(streamer.Get()));
+        ASSERT_TRUE(e->Start(1));
+        ASSERT_TRUE(WaitDone(*streamer));
+        e->Stop();
+        QXLib::Flags<Code> codes;
+        e->GetCodes(codes);
+        const bool clipped = Params::InputRangeToVal(range) < 1000.0;
+        EXPECT_EQ(codes.IsSet(eCodeOverload), clipped) << range;
+    }
+    const auto events = leds->Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "overload"), 1);
 }

@@ -53,8 +53,8 @@ public:
     Results(const Results&) = delete;
     ~Results() override;
 
+    // A plain setup comes in through SetSetup, which sizes the results after it.
     Results& operator=(const Results& other);
-    using Setup::operator=; // assigning a plain setup copies the setup part only
 
     int LoadFromFile(const QXLib::Str& path) override;
     bool ResizeTables() override;

@@ -160,7 +160,8 @@ public:
 
     // "N/A": the text callers write for a value that is not available.
     static const char* GetNotAvailableText();
-    // Six decimals, no exponent, trailing zeros dropped, "***" for the missing number.
+    // Six decimals, trailing zeros dropped, "***" for the missing number (and infinities); an
+    // exponent only for magnitudes of 1e200 and more, whose fixed text would not fit.
     // The text lives in a per-thread buffer until the next call on the same thread.
     static const char* FormatNumber(double x);
     // ok tells whether the text is a well-formed number (or a missing-number text).
@@ -179,14 +180,13 @@ public:
     // A cell holds at most this many characters.
     static constexpr int k_nMaxCellLen = 254;
 
-protected:
+private:
     // Files one non-empty cell by its row and column.
     bool AddCell(const char* text, int row, int col, bool headerOnly);
     // One line of 8-bit text ending at LF (CR kept, then trimmed with the rest); false at the
     // end of the file with nothing read, or on a read error.
     static bool ReadLine(QXLib::File& file, QXLib::Str& line);
 
-private:
     enum LineMode { eLINE_NONE = 0, eLINE_DATA = 1, eLINE_RPM_STAMPS = 2, eLINE_TIME_STAMPS = 3 };
 
     Param* FindParam(const char* label);

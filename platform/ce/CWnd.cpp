@@ -221,10 +221,25 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         QXLOG(2, "CWnd::CreateEx: object already has window %p", static_cast<void*>(m_hWnd));
         return FALSE;
     }
+    CREATESTRUCT cs;
+    cs.lpCreateParams = param;
+    cs.hMenu = reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id));
+    cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.right - rect.left;
+    cs.cy = rect.bottom - rect.top;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = windowName;
+    cs.lpszClass = className ? className : L"CeWnd";
+    cs.dwExStyle = exStyle;
+    if (!PreCreateWindow(cs)) {
+        QXLOG(2, "CWnd::CreateEx: PreCreateWindow refused the window");
+        return FALSE;
+    }
     g_pCreatingWnd = this;
-    HWND hwnd = ::CreateWindowEx(exStyle, className ? className : L"CeWnd", windowName, style, rect.left, rect.top,
-                                 rect.right - rect.left, rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
-                                 reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, param);
+    HWND hwnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx,
+                                 cs.cy, cs.hwndParent, cs.hMenu, nullptr, cs.lpCreateParams);
     g_pCreatingWnd = nullptr;
     return hwnd != nullptr;
 }
@@ -248,6 +263,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
 void CWnd::PostNcDestroy() {}
 

@@ -11,16 +11,17 @@
 // own handler stays valid until that handler ends.
 
 #include "AfxGdi.h"
+#include "CObject.h"
 #include "CeGeometry.h"
 #include "CeString.h"
 #include "CeWinApi.h"
 
 class CDataExchange;
 
-class CWnd {
+class CWnd : public CObject {
 public:
     CWnd();
-    virtual ~CWnd();
+    ~CWnd() override;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
@@ -50,6 +51,8 @@ public:
     virtual BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                           CWnd* parent, UINT id, LPVOID param = nullptr);
     virtual BOOL DestroyWindow();
+    // Called by CreateEx before the window exists; changes to cs apply, false refuses.
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);

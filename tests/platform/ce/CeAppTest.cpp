@@ -1,0 +1,126 @@
+// The application object and the single-document start: command line, template, frame,
+// document and view, the main loop, ExitInstance after success and after a failed start.
+
+#include "CWinApp.h"
+#include "CeTestSupport.h"
+#include "TestSupport.h"
+
+namespace {
+
+struct Record {
+    std::vector<std::tuple<std::wstring, bool, bool>> words;
+    int newDocuments = 0;
+    int initialUpdates = 0;
+    int exits = 0;
+    bool mainWasFrameWithView = false;
+    int profileRoundTrip = 0;
+};
+Record* g_record = nullptr;
+
+class TestDoc : public CDocument {
+public:
+    BOOL OnNewDocument() override
+    {
+        ++g_record->newDocuments;
+        return CDocument::OnNewDocument();
+    }
+};
+
+class TestView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override
+    {
+        CView::OnInitialUpdate();
+        ++g_record->initialUpdates;
+    }
+};
+
+class WordsInfo : public CCommandLineInfo {
+public:
+    void ParseParam(const TCHAR* param, BOOL isFlag, BOOL isLast) override
+    {
+        g_record->words.emplace_back(param, isFlag != FALSE, isLast != FALSE);
+    }
+};
+
+class TestApp : public CWinApp {
+public:
+    explicit TestApp(bool succeed) : CWinApp(nullptr), m_bSucceed(succeed) {}
+    BOOL InitInstance() override
+    {
+        SetRegistryKey(L"Quorvane");
+        WriteProfileInt(L"Config", L"AudioOutGain0", 7);
+        g_record->profileRoundTrip = static_cast<int>(GetProfileInt(L"Config", L"AudioOutGain0", -1));
+        if (!m_bSucceed)
+            return FALSE;
+        AddDocTemplate(new CSingleDocTemplate(1, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(TestView)));
+        WordsInfo info;
+        ParseCommandLine(info);
+        if (!ProcessShellCommand(info))
+            return FALSE;
+        auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+        g_record->mainWasFrameWithView = frame && dynamic_cast<TestView*>(frame->GetActiveView()) &&
+                                         frame->GetActiveView()->GetDocument() == frame->GetActiveDocument() &&
+                                         ::GetFocus() == frame->GetActiveView()->m_hWnd;
+        ::PostQuitMessage(3);
+        return TRUE;
+    }
+    int ExitInstance() override
+    {
+        ++g_record->exits;
+        CloseAllDocuments(TRUE);
+        return CWinApp::ExitInstance();
+    }
+
+private:
+    bool m_bSucceed;
+};
+
+class CeApp : public CeTest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        g_record = &record;
+    }
+    void TearDown() override
+    {
+        g_record = nullptr;
+        WindowTest::TearDown();
+    }
+    Record record;
+    QXTest::TempDeviceRoot root;
+};
+
+} // namespace
+
+TEST_F(CeApp, StartsTheDocumentFrameAndViewRunsTheLoopAndExits)
+{
+    TestApp app(true);
+    EXPECT_EQ(&app, AfxGetApp());
+    EXPECT_EQ(CString(L"qx_ce_tests"), CString(app.m_pszAppName)); // no name: the executable's
+    wchar_t line[] = L"Offroute /MemDB \"two words\"";
+    EXPECT_EQ(3, AfxWinMain(nullptr, nullptr, line, SW_SHOW));
+
+    using W = std::tuple<std::wstring, bool, bool>;
+    EXPECT_EQ((std::vector<W>{W{L"Offroute", false, false}, W{L"MemDB", true, false}, W{L"two words", false, true}}),
+              record.words);
+    EXPECT_EQ(1, record.newDocuments);
+    EXPECT_EQ(1, record.initialUpdates);
+    EXPECT_TRUE(record.mainWasFrameWithView);
+    EXPECT_EQ(7, record.profileRoundTrip);
+    EXPECT_EQ(1, record.exits);
+    EXPECT_EQ(nullptr, AfxGetMainWnd()); // closing the documents took the frame and view
+    EXPECT_EQ(0, Ce::GetWindowCount());
+}
+
+TEST_F(CeApp, FailedStartStillExitsAndASecondAppIsNotTheApplication)
+{
+    TestApp app(false);
+    TestApp fallback(false); // e.g. a static fallback object: never the application
+    EXPECT_EQ(&app, AfxGetApp());
+    EXPECT_EQ(0, AfxWinMain(nullptr, nullptr, nullptr, SW_SHOW));
+    EXPECT_EQ(1, record.exits);
+    EXPECT_EQ(nullptr, AfxGetMainWnd());
+}

@@ -565,7 +565,8 @@ void QXDialog::SetFocus()
 
 RECT QXDialog::GetSoftKeyBarRect() const
 {
-    if (!m_hWnd || m_eMode != DLG_PAGE || HasSoftKeyButtons())
+    // Dialogs whose template has the soft-key buttons show the labels there instead.
+    if (!m_hWnd || m_keyInfo.empty() || HasSoftKeyButtons())
         return RECT{};
     RECT client;
     ::GetClientRect(m_hWnd, &client);

@@ -153,7 +153,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    // The area of the soft-key bar in client coordinates (empty when the page has buttons).
+    // The area of the soft-key bar in client coordinates (empty without keys or with buttons).
     RECT GetSoftKeyBarRect() const;
     void PaintSoftKeyBar(CDC* dc);
     bool HasSoftKeyButtons() const;

@@ -1,0 +1,161 @@
+#include "ResourceInstaller.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "BmpCodec.h"
+#include "QXLibDevicePath.h"
+#include "ResourceText.h"
+
+namespace QXRes {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kMaxSourceBytes = 16u * 1024u * 1024u;
+
+bool Fail(std::string& error, const std::string& why)
+{
+    error = why;
+    return false;
+}
+
+// Text of a file, or empty when it is not there.
+bool ReadIfPresent(const fs::path& file, std::string& out, std::string& error)
+{
+    out.clear();
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return true;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kMaxSourceBytes)
+        return Fail(error, "not a readable file: " + file.string());
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+// Common part, then the library's own; each ends with a line end so lines never merge.
+std::string Join(const std::string& common, const std::string& own)
+{
+    std::string joined = common;
+    if (!joined.empty() && joined.back() != '\n')
+        joined += '\n';
+    joined += own;
+    return joined;
+}
+
+bool WriteText(const fs::path& file, const std::string& text, std::string& error)
+{
+    if (!QXGdi::WriteFileAtomically(file.string(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+        return Fail(error, "cannot write " + file.string());
+    return true;
+}
+
+// Languages with a string file in any of the folders.
+std::set<std::string> StringFiles(const std::vector<fs::path>& folders)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const fs::path& folder : folders) {
+        if (!fs::is_directory(folder, ec))
+            continue;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("strings_", 0) == 0 && entry.path().extension() == ".txt")
+                names.insert(name);
+        }
+    }
+    return names;
+}
+
+// Copies the regular files of a folder tree (no links followed), replacing older copies.
+bool CopyTree(const fs::path& from, const fs::path& to, std::string& error)
+{
+    std::error_code ec;
+    if (!fs::is_directory(from, ec))
+        return true;
+    for (auto it = fs::recursive_directory_iterator(from, fs::directory_options::none, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (ec)
+            return Fail(error, "cannot read " + from.string());
+        const fs::path target = to / fs::relative(it->path(), from, ec);
+        if (it->is_symlink(ec))
+            continue;
+        if (it->is_directory(ec)) {
+            fs::create_directories(target, ec);
+        } else if (it->is_regular_file(ec)) {
+            fs::create_directories(target.parent_path(), ec);
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+            if (ec)
+                return Fail(error, "cannot copy " + it->path().string());
+        }
+    }
+    return true;
+}
+
+bool InstallLibrary(const fs::path& source, const std::string& name, const fs::path& target, std::string& error)
+{
+    const fs::path common = source / "common";
+    const fs::path own = source / name;
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (!fs::is_directory(target, ec))
+        return Fail(error, "cannot create " + target.string());
+
+    for (const std::string& file : StringFiles({common, own})) {
+        std::string a, b, parseError;
+        if (!ReadIfPresent(common / file, a, error) || !ReadIfPresent(own / file, b, error))
+            return false;
+        const std::string joined = Join(a, b);
+        StringTable table;
+        if (!ParseStringTable(joined, table, parseError))
+            return Fail(error, name + "/" + file + " (common part first): " + parseError);
+        if (!WriteText(target / file, joined, error))
+            return false;
+    }
+    std::string a, b, parseError;
+    if (!ReadIfPresent(common / "dialogs.txt", a, error) || !ReadIfPresent(own / "dialogs.txt", b, error))
+        return false;
+    const std::string dialogs = Join(a, b);
+    DialogTable table;
+    if (!ParseDialogTemplates(dialogs, table, parseError))
+        return Fail(error, name + "/dialogs.txt (common part first): " + parseError);
+    if (!WriteText(target / "dialogs.txt", dialogs, error))
+        return false;
+    return CopyTree(common / "bitmaps", target / "bitmaps", error) && CopyTree(own / "bitmaps", target / "bitmaps", error);
+}
+
+} // namespace
+
+const std::vector<std::string>& ResourceInstaller::LibraryNames()
+{
+    static const std::vector<std::string> names{"FRF_rc", "Kalvenor_rc", "Rotavik_rc"};
+    return names;
+}
+
+bool ResourceInstaller::Install(const fs::path& source, const fs::path& extensions, std::string& error)
+{
+    std::error_code ec;
+    if (!fs::is_directory(source, ec))
+        return Fail(error, "no resource source folder " + source.string());
+    fs::create_directories(extensions, ec);
+    for (const std::string& name : LibraryNames())
+        if (!InstallLibrary(source, name, extensions / (name + ".dll"), error))
+            return false;
+    return CopyTree(source / "Extensions", extensions, error);
+}
+
+bool ResourceInstaller::InstallToDevice(const fs::path& source, std::string& error)
+{
+    fs::path extensions;
+    if (!QXLib::ToHostPath(L"\\Internal Disk\\System\\Extensions", extensions))
+        return Fail(error, "the device root refuses the Extensions folder");
+    return Install(source, extensions, error);
+}
+
+} // namespace QXRes

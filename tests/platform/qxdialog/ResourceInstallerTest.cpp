@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "CeDialogTemplate.h"
+#include "QXLibDevicePath.h"
+#include "ResourceInstaller.h"
+#include "ResourceLibrary.h"
+#include "TestSupport.h"
+
+using QXLib::Str;
+using QXRes::ResourceInstaller;
+using QXRes::ResourceLibrary;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteHost(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class ResourceInstallerTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResourceLibrary::Instance().Unload(); }
+    QXTest::TempDeviceRoot root;
+};
+
+} // namespace
+
+TEST_F(ResourceInstallerTest, TheRepositoryResourcesInstallAndLoad)
+{
+    std::string error;
+    ASSERT_TRUE(ResourceInstaller::InstallToDevice(QX_RESOURCE_SOURCE, error)) << error;
+    const struct {
+        const wchar_t* library;
+        const wchar_t* name;
+    } programs[] = {{L"FRF_rc.dll", L"FRF"}, {L"Kalvenor_rc.dll", L"Kalvenor"}, {L"Rotavik_rc.dll", L"Rotavik"}};
+    for (const auto& p : programs) {
+        ASSERT_TRUE(ResourceLibrary::Instance().Load(Str(L"\\Internal Disk\\System\\Extensions\\") + p.library, L"t", 9)) << p.name;
+        Str text;
+        EXPECT_TRUE(text.LoadStringW(65534));
+        EXPECT_EQ(text, Str(p.name));
+        EXPECT_TRUE(text.LoadStringW(10086));
+        EXPECT_EQ(text, Str(L"OK"));
+        Ce::DialogTemplate box;
+        ASSERT_TRUE(ResourceLibrary::Instance().GetDialog(111, box));
+        EXPECT_EQ(box.controls.size(), 7u);
+    }
+}
+
+TEST_F(ResourceInstallerTest, CommonAndOwnPartsAreJoinedAndChecked)
+{
+    const fs::path source = root.Host() / "src";
+    const fs::path target = root.Host() / "ext";
+    WriteHost(source / "common" / "strings_9.txt", "1\tShared"); // no line end: must not merge
+    WriteHost(source / "FRF_rc" / "strings_9.txt", "2\tOwn\n");
+    WriteHost(source / "FRF_rc" / "strings_7.txt", "2\tEigen\n");
+    WriteHost(source / "FRF_rc" / "bitmaps" / "501.bmp", "BM");
+    WriteHost(source / "Extensions" / "Topic_0409.txt", "Help");
+    std::string error;
+    ASSERT_TRUE(ResourceInstaller::Install(source, target, error)) << error;
+    ASSERT_TRUE(ResourceLibrary::Instance().LoadFolder(target / "FRF_rc.dll", L"frf_", 9));
+    Str text;
+    EXPECT_TRUE(text.LoadStringW(1));
+    EXPECT_EQ(text, Str(L"Shared"));
+    EXPECT_TRUE(text.LoadStringW(2, 7));
+    EXPECT_EQ(text, Str(L"Eigen"));
+    EXPECT_TRUE(fs::exists(target / "FRF_rc.dll" / "bitmaps" / "501.bmp"));
+    EXPECT_TRUE(fs::exists(target / "Kalvenor_rc.dll" / "strings_9.txt"));
+    EXPECT_TRUE(fs::exists(target / "Topic_0409.txt"));
+
+    // An id defined in both parts is refused with the file named.
+    WriteHost(source / "Rotavik_rc" / "strings_9.txt", "1\tAgain\n");
+    EXPECT_FALSE(ResourceInstaller::Install(source, target, error));
+    EXPECT_NE(error.find("Rotavik_rc/strings_9.txt"), std::string::npos) << error;
+    EXPECT_NE(error.find("defined twice"), std::string::npos) << error;
+    EXPECT_FALSE(ResourceInstaller::Install(root.Host() / "nothing", target, error));
+}

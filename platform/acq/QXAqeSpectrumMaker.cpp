@@ -4,7 +4,6 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
-#include <numeric>
 
 #include "QXDspRealFft.h"
 #include "QXDspUnits.h"
@@ -23,22 +22,6 @@ struct EnvelopeBandInfo {
 };
 constexpr EnvelopeBandInfo k_astEnvBands[] = {
     {4, 5.0, 100.0}, {6, 50.0, 1000.0}, {8, 500.0, 10000.0}, {12, 5000.0, 40000.0}};
-
-// Amplitude-corrected complex lines 0 .. nLines of one windowed frame.
-bool FrameLines(const std::vector<double>& frame, const std::vector<double>& w, int nLines, Lines& out)
-{
-    std::vector<double> block(frame.size());
-    for (std::size_t i = 0; i < frame.size(); ++i)
-        block[i] = frame[i] * w[i];
-    Lines bins;
-    if (!QXDsp::RealFft::Forward(block, bins) || static_cast<int>(bins.size()) <= nLines)
-        return false;
-    const double gain = std::accumulate(w.begin(), w.end(), 0.0);
-    out.resize(static_cast<std::size_t>(nLines + 1));
-    for (int k = 0; k <= nLines; ++k)
-        out[k] = bins[k] * ((k == 0 ? 1.0 : 2.0) / gain);
-    return true;
-}
 
 // The envelope of the signal's gE band: |analytic signal|, mean removed.
 bool Envelope(std::vector<double>& x, double fs, double lo, double hi)
@@ -137,7 +120,6 @@ bool SpectrumMaker::Make(const ChannelPlan& plan, const Renderer& render, double
     std::vector<double> signal = render(fs, total, t0);
     if (static_cast<int>(signal.size()) != total)
         return false;
-    const std::vector<double> w = QXDsp::Window::Coefficients(plan.nWindow, n);
 
     std::vector<double> power(static_cast<std::size_t>(plan.nLines + 1), 0.0);
     Lines vectorSum(power.size(), {0.0, 0.0});
@@ -146,7 +128,7 @@ bool SpectrumMaker::Make(const ChannelPlan& plan, const Renderer& render, double
         if (envelope && !Envelope(frame, fs, envLo, envHi))
             return false;
         Lines fl;
-        if (!FrameLines(frame, w, plan.nLines, fl))
+        if (!QXDsp::RealFft::AmplitudeLines(frame, plan.nWindow, plan.nLines, fl))
             return false;
         for (int k = 0; k <= plan.nLines; ++k) {
             const double p = std::norm(fl[k]);

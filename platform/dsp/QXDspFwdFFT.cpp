@@ -3,10 +3,8 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
-#include <numeric>
 
 #include "QXDspRealFft.h"
-#include "QXDspWindow.h"
 
 namespace QXDsp {
 
@@ -18,24 +16,16 @@ bool FwdFFT::IsValidSize(int n)
 bool FwdFFT::Compute(const std::vector<double>& x, int window, int n,
                      std::vector<double>& magnitude, std::vector<double>& phaseDeg)
 {
-    if (!IsValidSize(n) || !Window::IsKnown(window) || static_cast<int>(x.size()) < n)
+    if (!IsValidSize(n) || static_cast<int>(x.size()) < n)
         return false;
-    const std::vector<double> w = Window::Coefficients(window, n);
-    std::vector<double> block(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        block[i] = x[i] * w[i];
-    std::vector<std::complex<double>> bins;
-    if (!RealFft::Forward(block, bins))
+    std::vector<std::complex<double>> lines;
+    if (!RealFft::AmplitudeLines(std::vector<double>(x.begin(), x.begin() + n), window, NumLines(n), lines))
         return false;
-
-    const double gain = std::accumulate(w.begin(), w.end(), 0.0); // coherent gain x n
-    const int lines = NumLines(n);
-    magnitude.assign(static_cast<std::size_t>(lines + 1), 0.0);
-    phaseDeg.assign(static_cast<std::size_t>(lines + 1), 0.0);
-    for (int k = 0; k <= lines; ++k) {
-        const double scale = (k == 0 ? 1.0 : 2.0) / gain; // DC has no mirror half
-        magnitude[k] = std::abs(bins[k]) * scale;
-        phaseDeg[k] = std::arg(bins[k]) * 180.0 / std::numbers::pi;
+    magnitude.resize(lines.size());
+    phaseDeg.resize(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        magnitude[k] = std::abs(lines[k]);
+        phaseDeg[k] = std::arg(lines[k]) * 180.0 / std::numbers::pi;
     }
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include <fftw3.h>
 
+#include "QXDspWindow.h"
+
 #include <map>
+#include <numeric>
 #include <mutex>
 
 namespace QXDsp {
@@ -71,6 +74,26 @@ bool RealFft::Forward(const std::vector<double>& in, std::vector<std::complex<do
     std::vector<double> work(in); // FFTW may not write the input, but takes it non-const
     out.assign(static_cast<std::size_t>(n / 2 + 1), {});
     fftw_execute_dft_r2c(p, work.data(), reinterpret_cast<fftw_complex*>(out.data()));
+    return true;
+}
+
+bool RealFft::AmplitudeLines(const std::vector<double>& frame, int window, int lines,
+                             std::vector<std::complex<double>>& out)
+{
+    const int n = static_cast<int>(frame.size());
+    if (!Window::IsKnown(window) || lines < 0 || n < 2 * lines || n < 1)
+        return false;
+    const std::vector<double> w = Window::Coefficients(window, n);
+    std::vector<double> block(frame.size());
+    for (int i = 0; i < n; ++i)
+        block[i] = frame[i] * w[i];
+    std::vector<std::complex<double>> bins;
+    if (!Forward(block, bins))
+        return false;
+    const double gain = std::accumulate(w.begin(), w.end(), 0.0); // coherent gain x n
+    out.resize(static_cast<std::size_t>(lines + 1));
+    for (int k = 0; k <= lines; ++k)
+        out[k] = bins[k] * ((k == 0 ? 1.0 : 2.0) / gain); // DC has no mirror half
     return true;
 }
 

@@ -13,6 +13,11 @@ public:
     // Forward transform of n = in.size() real samples into n / 2 + 1 bins (unnormalised,
     // e^{-j} sign). False for an empty input.
     static bool Forward(const std::vector<double>& in, std::vector<std::complex<double>>& out);
+    // Lines 0 .. lines of a frame under a window (QXDspWindow.h), amplitude-corrected: a tone
+    // of amplitude A on a line reads A there (DC counted once). False when the frame holds
+    // fewer than 2 x lines samples or the window is unknown.
+    static bool AmplitudeLines(const std::vector<double>& frame, int window, int lines,
+                               std::vector<std::complex<double>>& out);
     // Backward complex transform of n bins into n samples (unnormalised, e^{+j} sign).
     static bool Backward(const std::vector<std::complex<double>>& in, std::vector<std::complex<double>>& out);
 };

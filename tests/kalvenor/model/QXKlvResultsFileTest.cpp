@@ -36,6 +36,7 @@ void FillJob(Results& results)
     picture.Append(static_cast<unsigned char>(7));
     picture.Append(static_cast<unsigned char>(9));
     setup.SetPicture(picture, 1);
+    EXPECT_TRUE(setup.SaveToFile(L"\\Internal Disk\\Setups\\Job.ccs")); // the job's setup location
     results.SetSetup(setup);
     results.SetOperatorID(L"Tech 12");
     results.SetResult(0, 1, 2, 4.25, 1);
@@ -93,7 +94,7 @@ TEST_F(QXKlvResultsFile, SaveAndLoadGiveTheSameJob)
             }
         }
     EXPECT_EQ(loaded.GetOperatorID(), QXLib::Str(L"Tech 12"));
-    EXPECT_EQ(loaded.GetSetupLocation(), saved.GetSetupLocation());
+    EXPECT_EQ(loaded.GetSetupLocation(), QXLib::Str(L"\\Internal Disk\\Setups\\Job.ccs"));
     EXPECT_EQ(loaded.GetLocationRunningSpeed(3), 1490.0);
     EXPECT_EQ(loaded.GetProcessMeasLabel(0), QXLib::Str(L"Pressure"));
     EXPECT_EQ(loaded.GetProcessMeasType(0), 1);
@@ -184,6 +185,28 @@ TEST_F(QXKlvResultsFile, Version0FileKeepsTheCountsItLacks)
     EXPECT_EQ(loaded.GetOperatorID(), QXLib::Str(L"kept"));
     EXPECT_EQ(loaded.GetResult(0, 1, 2, nullptr), 4.25);
     EXPECT_EQ(loaded.GetResult(2, 0, 0, nullptr), 6.5);
+}
+
+TEST_F(QXKlvResultsFile, Version2FileHasProcessMeasurementsRightAfterTheSensitivities)
+{
+    const ByteArray v4 = SavedPayload();
+    // Up to the sensitivities, then the process sections; no setup location, no speeds.
+    const int upToSensitivities = 48 + 8 * 3 * 3 * 4 + 512 * 3 + 516 * 4 + 4 * 3 * 3 + 2 + 32 * 512 + 512 + 8;
+    const int process = 1036 * 1;
+    ByteArray v2;
+    Take(v2, v4, 0, upToSensitivities);
+    Take(v2, v4, upToSensitivities + 512, process);
+    ASSERT_TRUE(WriteRaw(k_szPath, 0x01000002, v2));
+
+    Results loaded(k_szFolder);
+    ASSERT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
+    EXPECT_EQ(loaded.GetSetupLocation(), QXLib::Str(L""));
+    EXPECT_EQ(loaded.GetProcessMeasLabel(0), QXLib::Str(L"Pressure"));
+    EXPECT_EQ(loaded.GetProcessMeasUnits(0), QXLib::Str(L"bar"));
+    int grade = 0;
+    EXPECT_EQ(loaded.GetResult(2, 0, 0, &grade), 6.5);
+    EXPECT_EQ(grade, 2);
+    EXPECT_EQ(loaded.GetLocationRunningSpeed(3), 0.0);
 }
 
 TEST_F(QXKlvResultsFile, CorruptFilesGiveTheirCodeAndChangeNothing)

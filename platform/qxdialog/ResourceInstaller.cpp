@@ -7,6 +7,7 @@
 
 #include "BmpCodec.h"
 #include "QXLibDevicePath.h"
+#include "ResourceIcons.h"
 #include "ResourceText.h"
 
 namespace QXRes {
@@ -98,6 +99,20 @@ bool CopyTree(const fs::path& from, const fs::path& to, std::string& error)
     return true;
 }
 
+// Drawn bitmaps, written where the sources brought none of that name.
+bool WriteIcons(const fs::path& folder, bool byId, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    for (const GeneratedIcon& icon : GeneratedIcons()) {
+        if (icon.byId != byId || fs::exists(folder / icon.name, ec))
+            continue;
+        if (!QXGdi::WriteBmpFile((folder / icon.name).string(), icon.draw()))
+            return Fail(error, "cannot write " + (folder / icon.name).string());
+    }
+    return true;
+}
+
 bool InstallLibrary(const fs::path& source, const std::string& name, const fs::path& target, std::string& error)
 {
     const fs::path common = source / "common";
@@ -127,7 +142,8 @@ bool InstallLibrary(const fs::path& source, const std::string& name, const fs::p
         return Fail(error, name + "/dialogs.txt (common part first): " + parseError);
     if (!WriteText(target / "dialogs.txt", dialogs, error))
         return false;
-    return CopyTree(common / "bitmaps", target / "bitmaps", error) && CopyTree(own / "bitmaps", target / "bitmaps", error);
+    return CopyTree(common / "bitmaps", target / "bitmaps", error) && CopyTree(own / "bitmaps", target / "bitmaps", error) &&
+           WriteIcons(target / "bitmaps", true, error);
 }
 
 } // namespace
@@ -147,7 +163,7 @@ bool ResourceInstaller::Install(const fs::path& source, const fs::path& extensio
     for (const std::string& name : LibraryNames())
         if (!InstallLibrary(source, name, extensions / (name + ".dll"), error))
             return false;
-    return CopyTree(source / "Extensions", extensions, error);
+    return CopyTree(source / "Extensions", extensions, error) && WriteIcons(extensions, false, error);
 }
 
 bool ResourceInstaller::InstallToDevice(const fs::path& source, std::string& error)

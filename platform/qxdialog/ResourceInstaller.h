@@ -5,6 +5,7 @@
 // ("Extensions": help texts, caption and menu bitmaps). Installing joins common and own parts
 // into one data folder per library ("FRF_rc.dll", ...) in "\Internal Disk\System\Extensions",
 // checks every joined file with the loader's own parser, and copies the rest as it is.
+// Bitmaps the sources do not bring are drawn (ResourceIcons.h).
 
 #include <filesystem>
 #include <string>

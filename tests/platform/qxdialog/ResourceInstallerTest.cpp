@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "CeDialogTemplate.h"
+#include "Gdi.h"
 #include "QXLibDevicePath.h"
 #include "ResourceInstaller.h"
 #include "ResourceLibrary.h"
@@ -47,6 +48,19 @@ TEST_F(ResourceInstallerTest, TheRepositoryResourcesInstallAndLoad)
         Ce::DialogTemplate box;
         ASSERT_TRUE(ResourceLibrary::Instance().GetDialog(111, box));
         EXPECT_EQ(box.controls.size(), 7u);
+        // Drawn bitmaps by id: the two 12-pixel check icons in one strip.
+        HBITMAP checks = QXGdi::LoadBitmapResource(10118);
+        ASSERT_NE(checks, nullptr);
+        BITMAP info;
+        GetObjectW(checks, sizeof(info), &info);
+        EXPECT_EQ(info.bmWidth, 24);
+        EXPECT_EQ(info.bmHeight, 12);
+        DeleteObject(checks);
+    }
+    for (const wchar_t* file : {L"Charging.bmp", L"BatteryCritical.bmp", L"SDCard.bmp", L"ICP.bmp", L"ReviewLargeIcon.bmp"}) {
+        HBITMAP bitmap = SHLoadDIBitmap((Str(L"\\Internal Disk\\System\\Extensions\\") + file).c_str());
+        EXPECT_NE(bitmap, nullptr) << QXLib::Str(file).ToUtf8();
+        DeleteObject(bitmap);
     }
 }
 

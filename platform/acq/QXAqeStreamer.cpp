@@ -42,6 +42,7 @@ bool Streamer::Start()
         return false;
     m_bAborted = false;
     m_bPaused = false;
+    m_bDone.store(false, std::memory_order_release);
     m_bStarted = true;
     return StartThread();
 }

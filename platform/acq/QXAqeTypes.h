@@ -7,7 +7,7 @@
 
 namespace QXAqe {
 
-enum MeasUnits {
+enum MeasUnits : int {
     eUnitsG = 0,
     eUnitsMmPerS2 = 1,
     eUnitsMPerS2 = 2,
@@ -30,7 +30,7 @@ enum MeasUnits {
     eUnitsGE = 29,
 };
 
-enum Detection {
+enum Detection : int {
     eDetRms = 0,
     eDetPeak = 1,
     eDetPkPk = 2,
@@ -39,7 +39,7 @@ enum Detection {
     eDetAverage = 5,
 };
 
-enum FFTWindow {
+enum FFTWindow : int {
     eWinHanning = 0,
     eWinHamming = 1,
     eWinFlatTop = 2,
@@ -48,7 +48,7 @@ enum FFTWindow {
 
 // Averaging of the frames of one block: RMS (power), vector (complex, time-synchronous),
 // peak hold, exponential (power, weight 1/N), minimum hold.
-enum AvgType {
+enum AvgType : int {
     eAvgRms = 0,
     eAvgVector = 1,
     eAvgPeakHold = 2,
@@ -58,13 +58,13 @@ enum AvgType {
 
 // Measurement type of a channel: a plain spectrum, or the envelope spectrum (gE) of the band
 // that the high-pass code selects (4, 6, 8, 12 for gE1 to gE4).
-enum MeasType {
+enum MeasType : int {
     eMeasTypeBaseband = 0,
     eMeasTypeEnvelope = 2,
 };
 
 // Codes the engine raises while it runs; the page reads them into a QXLib::Flags<Code>.
-enum Code {
+enum Code : int {
     eCodeNone = 0,
     eCodeStartFailed = 1,
     eCodeOverload = 2,
@@ -74,7 +74,7 @@ enum Code {
 };
 
 // Engine states as GetState(0) reports them.
-enum State {
+enum State : int {
     eStateIdle = 2,       // nothing to do: stopped or finished
     eStateSettling = 9,   // filters and ranges settling before a block
     eStateProcessing = 10,

@@ -49,20 +49,26 @@ bool Results::BuildResultsPayload(ByteArray& p)
         return false;
 
     QXLOG(0, "Results::SaveToFile Writing results");
-    for (int r = 0; ok && r < numRows; ++r)
-        for (int d = 0; ok && d < numDirections; ++d)
-            for (int b = 0; ok && b < numBands; ++b)
-                ok = AppendFloat(p, f(GetResult(r, d, b, nullptr)));
+    ok = AppendRows(p, numRows, [&](ByteArray& row, int r) {
+        bool rowOk = true;
+        for (int d = 0; rowOk && d < numDirections; ++d)
+            for (int b = 0; rowOk && b < numBands; ++b)
+                rowOk = AppendFloat(row, f(GetResult(r, d, b, nullptr)));
+        return rowOk;
+    });
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing grades");
-    for (int r = 0; ok && r < numRows; ++r)
-        for (int d = 0; ok && d < numDirections; ++d)
-            for (int b = 0; ok && b < numBands; ++b) {
+    ok = AppendRows(p, numRows, [&](ByteArray& row, int r) {
+        bool rowOk = true;
+        for (int d = 0; rowOk && d < numDirections; ++d)
+            for (int b = 0; rowOk && b < numBands; ++b) {
                 int grade = -1;
                 GetResult(r, d, b, &grade);
-                ok = AppendU32(p, static_cast<u32>(grade));
+                rowOk = AppendU32(row, static_cast<u32>(grade));
             }
+        return rowOk;
+    });
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing grade labels");
@@ -81,9 +87,12 @@ bool Results::BuildResultsPayload(ByteArray& p)
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing states");
-    for (int r = 0; ok && r < numRows; ++r)
-        for (int d = 0; ok && d < numDirections; ++d)
-            ok = AppendU32(p, static_cast<u32>(GetState(r, d)));
+    ok = AppendRows(p, numRows, [&](ByteArray& row, int r) {
+        bool rowOk = true;
+        for (int d = 0; rowOk && d < numDirections; ++d)
+            rowOk = AppendU32(row, static_cast<u32>(GetState(r, d)));
+        return rowOk;
+    });
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing picture");
@@ -113,9 +122,9 @@ bool Results::BuildResultsPayload(ByteArray& p)
         GetResult(numLocations + i, 0, 0, &grade);
         ok = AppendU32(p, static_cast<u32>(grade));
     }
-    for (int r = 0; ok && r < numLocations; ++r)
-        ok = AppendFloat(p, f(m_arrLocations.GetNumElements() > r ? m_arrLocations[r].m_dRunningSpeed : 0.0));
-    return ok;
+    return ok && AppendRows(p, numLocations, [&](ByteArray& row, int r) {
+               return AppendFloat(row, f(r < m_arrLocations.GetNumElements() ? m_arrLocations[r].m_dRunningSpeed : 0.0));
+           });
 }
 
 bool Results::SaveToFile(const QXLib::Str& path, int* size)

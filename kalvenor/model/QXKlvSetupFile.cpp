@@ -61,11 +61,14 @@ bool Setup::BuildPayload(ByteArray& p) const
         ok = AppendU32(p, DetectionToID(GetBandDetection(b)));
     for (int b = 0; ok && b < m_nBands; ++b)
         ok = AppendString(p, GetBandLabel(b), k_nStringModeWide);
-    for (int r = 0; ok && r < numRows; ++r)
-        for (int g = 0; ok && g < m_nGrades; ++g)
-            for (int b = 0; ok && b < m_nBands; ++b)
-                for (int d = 0; ok && d < numDirections; ++d)
-                    ok = AppendFloat(p, f(GetLimit(r, d, g, b)));
+    ok = ok && AppendRows(p, numRows, [&](ByteArray& row, int r) {
+             bool rowOk = true;
+             for (int g = 0; rowOk && g < m_nGrades; ++g)
+                 for (int b = 0; rowOk && b < m_nBands; ++b)
+                     for (int d = 0; rowOk && d < numDirections; ++d)
+                         rowOk = AppendFloat(row, f(GetLimit(r, d, g, b)));
+             return rowOk;
+         });
     if (ok && pictureSize > 0)
         ok = AppendBytes(p, m_arrPicture.GetBufferPtrRO(), pictureSize);
     for (int d = 0; ok && d < k_nMaxDirections; ++d)

@@ -1,32 +1,17 @@
 #include "Framebuffer.h"
 
 #include <cairo.h>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
+#include <vector>
 
+#include "BmpCodec.h"
 #include "GdiLock.h"
+#include "SurfaceImage.h"
 
 namespace QXGdi {
 
 namespace {
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
-
-cairo_surface_t* SurfaceFromImage(const Image& image)
-{
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-        return s;
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)],
-                    static_cast<std::size_t>(image.width) * 4);
-    cairo_surface_mark_dirty(s);
-    return s;
-}
 } // namespace
 
 Framebuffer& Framebuffer::Instance()
@@ -56,16 +41,7 @@ void Framebuffer::SetSize(int width, int height)
 Image Framebuffer::ToImage() const
 {
     GdiLock lock;
-    Image image(m_width, m_height, 0);
-    cairo_surface_flush(m_surface);
-    const unsigned char* data = cairo_image_surface_get_data(m_surface);
-    const int stride = cairo_image_surface_get_stride(m_surface);
-    for (int y = 0; y < m_height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < m_width; ++x)
-            image.Set(x, y, row[x] & 0x00FFFFFF);
-    }
-    return image;
+    return ImageFromSurface(m_surface);
 }
 
 bool Framebuffer::SavePng(const std::string& hostPath) const { return SaveImagePng(ToImage(), hostPath); }
@@ -75,18 +51,16 @@ bool SaveImagePng(const Image& image, const std::string& hostPath)
     if (image.IsEmpty())
         return false;
     cairo_surface_t* s = SurfaceFromImage(image);
-    const std::string temp = hostPath + ".tmp" + std::to_string(::getpid());
-    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
-              cairo_surface_write_to_png(s, temp.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::vector<std::uint8_t> png;
+    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+        out->insert(out->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const bool encoded = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+                         cairo_surface_write_to_png_stream(s, append, &png) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temp, hostPath, ec);
-        ok = !ec;
-    }
-    if (!ok)
-        std::filesystem::remove(temp, ec);
-    return ok;
+    return encoded && WriteFileAtomically(hostPath, png.data(), png.size());
 }
 
 } // namespace QXGdi

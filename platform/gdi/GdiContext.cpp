@@ -94,6 +94,21 @@ template <class T> HGDIOBJ Swap(std::shared_ptr<T>& slot, const std::shared_ptr<
     return previous;
 }
 
+// A value of a context's state: set (answering the old one) or read; failure for a bad handle.
+template <class T> T SetField(HDC hdc, T DcState::*field, T value, T failure)
+{
+    GdiLock lock;
+    auto dc = FindDC(hdc);
+    return dc ? std::exchange(dc->State().*field, value) : failure;
+}
+
+template <class T> T GetField(HDC hdc, T DcState::*field, T failure)
+{
+    GdiLock lock;
+    auto dc = FindDC(hdc);
+    return dc ? dc->State().*field : failure;
+}
+
 } // namespace
 
 HDC QXGdi::CreateScreenDC(const RECT& area, const RECT& clip) { return NewDC(false, &area, &clip); }
@@ -274,53 +289,20 @@ int GetClipBox(HDC hdc, RECT* rect)
     return IsEmptyRect(c) ? 1 : 2;
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF colour)
-{
-    GdiLock lock;
-    auto dc = FindDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    return std::exchange(dc->State().textColour, colour & 0xFFFFFF);
-}
+COLORREF SetTextColor(HDC hdc, COLORREF colour) { return SetField(hdc, &DcState::textColour, colour & 0xFFFFFF, CLR_INVALID); }
 
-COLORREF GetTextColor(HDC hdc)
-{
-    GdiLock lock;
-    auto dc = FindDC(hdc);
-    return dc ? dc->State().textColour : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC hdc) { return GetField(hdc, &DcState::textColour, CLR_INVALID); }
 
-COLORREF SetBkColor(HDC hdc, COLORREF colour)
-{
-    GdiLock lock;
-    auto dc = FindDC(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    return std::exchange(dc->State().bkColour, colour & 0xFFFFFF);
-}
+COLORREF SetBkColor(HDC hdc, COLORREF colour) { return SetField(hdc, &DcState::bkColour, colour & 0xFFFFFF, CLR_INVALID); }
 
-COLORREF GetBkColor(HDC hdc)
-{
-    GdiLock lock;
-    auto dc = FindDC(hdc);
-    return dc ? dc->State().bkColour : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return GetField(hdc, &DcState::bkColour, CLR_INVALID); }
 
 int SetBkMode(HDC hdc, int mode)
 {
-    GdiLock lock;
-    auto dc = FindDC(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
-    return std::exchange(dc->State().bkMode, mode);
+    return mode == TRANSPARENT || mode == OPAQUE ? SetField(hdc, &DcState::bkMode, mode, 0) : 0;
 }
 
-int GetBkMode(HDC hdc)
-{
-    GdiLock lock;
-    auto dc = FindDC(hdc);
-    return dc ? dc->State().bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return GetField(hdc, &DcState::bkMode, 0); }
 
 HBRUSH CreateSolidBrush(COLORREF colour)
 {

@@ -29,6 +29,16 @@ void FillSurfaceRect(DeviceContext& dc, RECT r, std::uint32_t rgb)
         std::fill(px.Row(y) + r.left, px.Row(y) + r.right, rgb);
 }
 
+// The pixel of a logical point when it lies inside the clip, else null.
+std::uint32_t* ClippedPixel(const DeviceContext& dc, const PixelAccess& px, int x, int y)
+{
+    const int sx = dc.ToSurfaceX(x), sy = dc.ToSurfaceY(y);
+    const RECT clip = dc.EffectiveClip();
+    if (!px.IsValid() || sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom)
+        return nullptr;
+    return px.Row(sy) + sx;
+}
+
 RECT ToSurface(const DeviceContext& dc, const RECT& r)
 {
     return RECT{dc.ToSurfaceX(r.left), dc.ToSurfaceY(r.top), dc.ToSurfaceX(r.right), dc.ToSurfaceY(r.bottom)};
@@ -310,14 +320,11 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     auto dc = FindDC(hdc);
     if (!dc)
         return CLR_INVALID;
-    const int sx = dc->ToSurfaceX(x), sy = dc->ToSurfaceY(y);
-    const RECT clip = dc->EffectiveClip();
-    if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom)
-        return CLR_INVALID;
     PixelAccess px(dc->Target());
-    if (!px.IsValid())
+    std::uint32_t* p = ClippedPixel(*dc, px, x, y);
+    if (!p)
         return CLR_INVALID;
-    px.Row(sy)[sx] = ColorRefToRgb(colour);
+    *p = ColorRefToRgb(colour);
     return colour & 0xFFFFFF;
 }
 
@@ -327,14 +334,9 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     auto dc = FindDC(hdc);
     if (!dc)
         return CLR_INVALID;
-    const int sx = dc->ToSurfaceX(x), sy = dc->ToSurfaceY(y);
-    const RECT clip = dc->EffectiveClip();
-    if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom)
-        return CLR_INVALID;
     PixelAccess px(dc->Target());
-    if (!px.IsValid())
-        return CLR_INVALID;
-    return RgbToColorRef(px.Row(sy)[sx] & 0x00FFFFFF);
+    const std::uint32_t* p = ClippedPixel(*dc, px, x, y);
+    return p ? RgbToColorRef(*p & 0x00FFFFFF) : CLR_INVALID;
 }
 
 int DrawTextW(HDC hdc, const wchar_t* text, int count, RECT* rect, UINT format)

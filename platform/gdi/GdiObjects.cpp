@@ -6,6 +6,7 @@
 
 #include "FontEngine.h"
 #include "GdiLock.h"
+#include "SurfaceImage.h"
 
 namespace QXGdi {
 
@@ -136,16 +137,15 @@ BitmapObject::BitmapObject(int width, int height, std::uint32_t fill)
     cairo_surface_mark_dirty(m_surface);
 }
 
-BitmapObject::BitmapObject(const Image& image) : BitmapObject(image.width, image.height)
+BitmapObject::BitmapObject(const Image& image) : GdiObject(ObjectKind::Bitmap), m_width(image.width), m_height(image.height)
 {
-    if (!m_surface)
+    if (image.IsEmpty())
         return;
-    unsigned char* data = cairo_image_surface_get_data(m_surface);
-    const int stride = cairo_image_surface_get_stride(m_surface);
-    for (int y = 0; y < m_height; ++y)
-        std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width)],
-                    static_cast<std::size_t>(m_width) * 4);
-    cairo_surface_mark_dirty(m_surface);
+    m_surface = SurfaceFromImage(image);
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(m_surface);
+        m_surface = nullptr;
+    }
 }
 
 BitmapObject::~BitmapObject()
@@ -154,21 +154,7 @@ BitmapObject::~BitmapObject()
         cairo_surface_destroy(m_surface);
 }
 
-Image BitmapObject::ToImage() const
-{
-    if (!m_surface)
-        return {};
-    Image image(m_width, m_height, 0);
-    cairo_surface_flush(m_surface);
-    const unsigned char* data = cairo_image_surface_get_data(m_surface);
-    const int stride = cairo_image_surface_get_stride(m_surface);
-    for (int y = 0; y < m_height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < m_width; ++x)
-            image.Set(x, y, row[x] & 0x00FFFFFF);
-    }
-    return image;
-}
+Image BitmapObject::ToImage() const { return ImageFromSurface(m_surface); }
 
 ObjectTable& ObjectTable::Instance()
 {

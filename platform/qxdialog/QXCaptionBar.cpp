@@ -1,25 +1,16 @@
 #include "QXCaptionBar.h"
 
 #include "QXDialog.h"
+#include "QXWindowPainting.h"
 
 namespace {
 constexpr const wchar_t* kClassName = L"QXCaptionBar";
 
-void RegisterOnce()
-{
-    static const bool registered = [] {
-        WNDCLASS wc;
-        wc.lpfnWndProc = ::DefWindowProc;
-        wc.lpszClassName = kClassName;
-        return ::RegisterClass(&wc) != 0;
-    }();
-    (void)registered;
-}
 } // namespace
 
 BOOL QXCaptionBar::CreateBar()
 {
-    RegisterOnce();
+    QXRegisterPlainWindowClass(kClassName);
     int width = 0, height = 0;
     QXDialog::GetScreenDimensions(width, height);
     const RECT rect{0, 0, width, QXDialog::GetCaptionBarHeight()};
@@ -33,20 +24,9 @@ BOOL QXCaptionBar::CreateBar()
 LRESULT QXCaptionBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = ::BeginPaint(m_hWnd, &ps);
-        if (hdc) {
-            CDC dc;
-            dc.Attach(hdc);
-            RECT client;
-            GetClientRect(&client);
-            m_pOwner->PaintCaptionBar(&dc, client);
-            dc.Detach();
-        }
-        ::EndPaint(m_hWnd, &ps);
+    case WM_PAINT:
+        QXPaintWindow(*this, [this](CDC& dc, const RECT& client) { m_pOwner->PaintCaptionBar(&dc, client); });
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_TIMER:

@@ -8,6 +8,7 @@
 #include "QXCaptionItemText.h"
 #include "QXDialogScroller.h"
 #include "QXKeypad.h"
+#include "QXWindowPainting.h"
 #include "QXLibLog.h"
 #include "ResourceLibrary.h"
 
@@ -596,15 +597,7 @@ void QXDialog::PaintSoftKeyBar(CDC* dc)
 
 void QXDialog::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(m_hWnd, &ps);
-    if (hdc) {
-        CDC dc;
-        dc.Attach(hdc);
-        PaintSoftKeyBar(&dc);
-        dc.Detach();
-    }
-    ::EndPaint(m_hWnd, &ps);
+    QXPaintWindow(*this, [this](CDC& dc, const RECT&) { PaintSoftKeyBar(&dc); });
 }
 
 void QXDialog::OnTimer(UINT_PTR id)

@@ -3,26 +3,17 @@
 #include <algorithm>
 
 #include "QXDialogScrollStrategy.h"
+#include "QXWindowPainting.h"
 
 namespace {
 constexpr const wchar_t* kClassName = L"QXDialogScroller";
 
-void RegisterOnce()
-{
-    static const bool registered = [] {
-        WNDCLASS wc;
-        wc.lpfnWndProc = ::DefWindowProc;
-        wc.lpszClassName = kClassName;
-        return ::RegisterClass(&wc) != 0;
-    }();
-    (void)registered;
-}
 } // namespace
 
 BOOL QXDialogScroller::Create(CWnd* parent, const RECT& rect, DWORD style, const wchar_t* text, COLORREF textColour,
                               COLORREF backColour, CFont* font)
 {
-    RegisterOnce();
+    QXRegisterPlainWindowClass(kClassName);
     m_strText = text ? text : L"";
     m_textColour = textColour;
     m_backColour = backColour;
@@ -130,13 +121,7 @@ void QXDialogScroller::Step()
 
 void QXDialogScroller::Paint()
 {
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(m_hWnd, &ps);
-    if (hdc) {
-        CDC dc;
-        dc.Attach(hdc);
-        RECT client;
-        GetClientRect(&client);
+    QXPaintWindow(*this, [this](CDC& dc, const RECT& client) {
         dc.FillSolidRect(&client, m_backColour);
         HGDIOBJ old = m_hFont ? dc.SelectObject(m_hFont) : nullptr;
         dc.SetBkMode(TRANSPARENT);
@@ -146,9 +131,7 @@ void QXDialogScroller::Paint()
         dc.DrawText(m_strText, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
         if (old)
             dc.SelectObject(old);
-        dc.Detach();
-    }
-    ::EndPaint(m_hWnd, &ps);
+    });
 }
 
 LRESULT QXDialogScroller::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

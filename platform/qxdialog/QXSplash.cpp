@@ -6,6 +6,7 @@
 #include "CWnd.h"
 #include "QXDialog.h"
 #include "QXLibLog.h"
+#include "QXWindowPainting.h"
 
 namespace {
 
@@ -23,23 +24,13 @@ public:
             return 1;
         if (message != WM_PAINT)
             return CWnd::WindowProc(message, wParam, lParam);
-        PAINTSTRUCT ps;
-        HDC hdc = ::BeginPaint(m_hWnd, &ps);
-        if (hdc) {
-            CDC dc;
-            dc.Attach(hdc);
-            Draw(dc);
-            dc.Detach();
-        }
-        ::EndPaint(m_hWnd, &ps);
+        QXPaintWindow(*this, [this](CDC& dc, const RECT& client) { Draw(dc, client); });
         return 0;
     }
 
 private:
-    void Draw(CDC& dc)
+    void Draw(CDC& dc, const RECT& client)
     {
-        RECT client;
-        GetClientRect(&client);
         const int h = client.bottom - client.top;
         dc.FillSolidRect(&client, kItemColours[2]);
         dc.SetBkMode(TRANSPARENT);
@@ -63,16 +54,6 @@ std::unique_ptr<SplashWnd>& Splash()
     return splash;
 }
 
-void RegisterOnce()
-{
-    static const bool registered = [] {
-        WNDCLASS wc;
-        wc.lpfnWndProc = ::DefWindowProc;
-        wc.lpszClassName = kClassName;
-        return ::RegisterClass(&wc) != 0;
-    }();
-    (void)registered;
-}
 
 void Redraw()
 {
@@ -89,7 +70,7 @@ void QXSplash::ShowSplashScreen(const wchar_t* text)
 {
     auto& splash = Splash();
     if (!splash) {
-        RegisterOnce();
+        QXRegisterPlainWindowClass(kClassName);
         splash = std::make_unique<SplashWnd>();
         int width = 0, height = 0;
         QXDialog::GetScreenDimensions(width, height);

@@ -335,3 +335,38 @@ TEST_F(QXDialogTest, ModalBoxEndsWithItsAnswerAndStaysAlive)
     EXPECT_EQ(box.m_hWnd, nullptr);
     EXPECT_EQ(box.GetnID(), 111u); // the object lives on after its window
 }
+
+#include "QXDialogScrollStrategy.h"
+#include "QXDialogScroller.h"
+
+TEST_F(QXDialogTest, LongTextsScrollUnlessPaused)
+{
+    TestPage* page = new TestPage(200, &view, QXDialog::DLG_PAGE);
+    ASSERT_TRUE(page->CreateModeless());
+    page->ShowWindow(SW_SHOW);
+    QXDialogScroller scroller;
+    ASSERT_TRUE(scroller.Create(page, RECT{0, 0, 60, 20}, WS_VISIBLE, L"A text much wider than its window",
+                                RGB(0, 0, 0), RGB(255, 255, 255), page->GetFont()));
+    auto run = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            clock.Advance(QXDialogScroller::k_nScrollMs);
+            Pump();
+        }
+    };
+    run(QXDialogScroller::k_nRestSteps + 3);
+    EXPECT_GT(scroller.GetScrollOffset(), 0);
+    const int offset = scroller.GetScrollOffset();
+    QXDialogScrollStrategy::PauseAllScrolling(true);
+    run(3);
+    EXPECT_EQ(scroller.GetScrollOffset(), offset);
+    QXDialogScrollStrategy::PauseAllScrolling(false);
+    run(1);
+    EXPECT_GT(scroller.GetScrollOffset(), offset);
+
+    // A short text stands still.
+    scroller.SetText(L"Ok");
+    run(QXDialogScroller::k_nRestSteps + 3);
+    EXPECT_EQ(scroller.GetScrollOffset(), 0);
+    scroller.DestroyWindow();
+    page->DestroyWindow();
+}

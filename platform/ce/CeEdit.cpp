@@ -14,12 +14,6 @@ namespace Ce::Detail {
 
 namespace {
 
-constexpr UINT k_nDtWordBreak = 0x0010;
-constexpr UINT k_nDtSingleLine = 0x0020;
-constexpr UINT k_nDtVCenter = 0x0004;
-constexpr UINT k_nDtNoPrefix = 0x0800;
-constexpr UINT k_nDtNoClip = 0x0100;
-
 struct EditData : ControlData {
     int anchor = 0;  // where the selection started
     int caret = 0;   // the other end, where the caret is
@@ -168,7 +162,7 @@ void PaintEdit(HWND hwnd, const EditData& d)
         std::wstring shown;
         for (std::size_t i = static_cast<std::size_t>(std::max(d.firstLine, 0)); i < lines.size(); ++i)
             shown += lines[i] + (i + 1 < lines.size() ? L"\n" : L"");
-        Text(hdc, shown, inner, k_nDtWordBreak | k_nDtNoPrefix, colour);
+        Text(hdc, shown, inner, DT_WORDBREAK | DT_NOPREFIX, colour);
         return;
     }
     int start = std::clamp(SelStart(d), 0, static_cast<int>(text.size()));
@@ -180,10 +174,10 @@ void PaintEdit(HWND hwnd, const EditData& d)
     if (focused && end > start)
         FillColour(hdc, RECT{selX0, inner.top, selX1, inner.bottom}, GetSysColor(COLOR_HIGHLIGHT));
     RECT textRect{x0, inner.top, inner.right + d.scrollX + 4096, inner.bottom};
-    Text(hdc, text, textRect, k_nDtSingleLine | k_nDtVCenter | k_nDtNoPrefix | k_nDtNoClip, colour);
+    Text(hdc, text, textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP, colour);
     if (focused && end > start) {
         IntersectClipRect(hdc, selX0, inner.top, selX1, inner.bottom);
-        Text(hdc, text, textRect, k_nDtSingleLine | k_nDtVCenter | k_nDtNoPrefix | k_nDtNoClip, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        Text(hdc, text, textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP, GetSysColor(COLOR_HIGHLIGHTTEXT));
     } else if (focused) {
         int caretX = x0 + TextWidth(hwnd, text.substr(0, static_cast<std::size_t>(std::clamp(d.caret, 0, static_cast<int>(text.size())))));
         FillColour(hdc, RECT{caretX, inner.top + 1, caretX + 1, inner.bottom - 1}, colour);

@@ -18,14 +18,6 @@ namespace Ce::Detail {
 
 namespace {
 
-constexpr UINT k_nDtCenter = 0x0001;
-constexpr UINT k_nDtRight = 0x0002;
-constexpr UINT k_nDtVCenter = 0x0004;
-constexpr UINT k_nDtWordBreak = 0x0010;
-constexpr UINT k_nDtSingleLine = 0x0020;
-constexpr UINT k_nDtNoPrefix = 0x0800;
-constexpr UINT k_nDtEndEllipsis = 0x8000;
-
 struct SubItem {
     std::wstring text;
     int image = -1;
@@ -336,10 +328,10 @@ COLORREF Or(COLORREF c, COLORREF fallback) { return (c == CLR_NONE || c == CLR_D
 
 void DrawText(HDC hdc, const std::wstring& text, RECT r, UINT format, COLORREF colour)
 {
-    Text(hdc, text, r, format | k_nDtNoPrefix, colour);
+    Text(hdc, text, r, format | DT_NOPREFIX, colour);
 }
 
-UINT AlignOf(int fmt) { return (fmt & LVCFMT_RIGHT) ? k_nDtRight : ((fmt & LVCFMT_CENTER) ? k_nDtCenter : 0u); }
+UINT AlignOf(int fmt) { return (fmt & LVCFMT_RIGHT) ? DT_RIGHT : ((fmt & LVCFMT_CENTER) ? DT_CENTER : 0u); }
 
 void DrawItemDefault(HWND hwnd, const ListData& d, const Layout& l, int i, HDC hdc, COLORREF textColour, COLORREF textBk)
 {
@@ -357,7 +349,7 @@ void DrawItemDefault(HWND hwnd, const ListData& d, const Layout& l, int i, HDC h
             FillColour(hdc, label, GetSysColor(COLOR_HIGHLIGHT));
         else if (textBk != CLR_NONE)
             FillColour(hdc, label, textBk);
-        DrawText(hdc, item.cells[0].text, label, k_nDtCenter | k_nDtWordBreak, fore);
+        DrawText(hdc, item.cells[0].text, label, DT_CENTER | DT_WORDBREAK, fore);
         return;
     }
     if (showSel)
@@ -368,7 +360,7 @@ void DrawItemDefault(HWND hwnd, const ListData& d, const Layout& l, int i, HDC h
         ImageList_Draw(list, item.cells[0].image, hdc, icon.left, icon.top, ILD_NORMAL);
     RECT first = label;
     first.left += 2;
-    DrawText(hdc, item.cells[0].text, first, k_nDtSingleLine | k_nDtVCenter | k_nDtEndEllipsis |
+    DrawText(hdc, item.cells[0].text, first, DT_SINGLELINE | DT_VCENTER |
                                               (d.columns.empty() ? 0u : AlignOf(d.columns[0].fmt)), fore);
     bool fullRow = (d.exStyle & LVS_EX_FULLROWSELECT) != 0;
     for (std::size_t c = 1; c < d.columns.size(); ++c) {
@@ -381,7 +373,7 @@ void DrawItemDefault(HWND hwnd, const ListData& d, const Layout& l, int i, HDC h
             ImageList_Draw(d.images[LVSIL_SMALL], sub.image, hdc, r.left, r.top, ILD_NORMAL);
             r.left += l.icon.cx + 2;
         }
-        DrawText(hdc, sub.text, r, k_nDtSingleLine | k_nDtVCenter | k_nDtEndEllipsis | AlignOf(col.fmt),
+        DrawText(hdc, sub.text, r, DT_SINGLELINE | DT_VCENTER | AlignOf(col.fmt),
                  (showSel && fullRow) ? fore : textColour);
     }
 }
@@ -406,7 +398,7 @@ void PaintList(HWND hwnd, ListData& d)
             FrameColour(hdc, r, GetSysColor(COLOR_WINDOWFRAME));
             RECT t = r;
             InflateRect(&t, -2, 0);
-            DrawText(hdc, col.text, t, k_nDtSingleLine | k_nDtVCenter | k_nDtEndEllipsis | AlignOf(col.fmt), GetSysColor(COLOR_BTNTEXT));
+            DrawText(hdc, col.text, t, DT_SINGLELINE | DT_VCENTER | AlignOf(col.fmt), GetSysColor(COLOR_BTNTEXT));
         }
     }
     NMLVCUSTOMDRAW cd;

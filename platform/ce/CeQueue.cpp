@@ -160,6 +160,18 @@ bool TakeTimer(Queue& q, MSG* msg, HWND filter, UINT min, UINT max, bool remove)
     return true;
 }
 
+void Post(Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg;
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = QXLib::Clock::GetTickCount();
+    q.posted.push_back(msg);
+    Wake(q);
+}
+
 bool Retrieve(MSG* msg, HWND filter, UINT min, UINT max, bool remove)
 {
     State& st = GetState();
@@ -218,15 +230,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetLastError(k_nErrInvalidWindow);
         return FALSE;
     }
-    auto q = QueueFor(w->thread);
-    MSG msg;
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = QXLib::Clock::GetTickCount();
-    q->posted.push_back(msg);
-    Wake(*q);
+    Post(*QueueFor(w->thread), hwnd, message, wParam, lParam);
     return TRUE;
 }
 
@@ -245,14 +249,7 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
     }
     State& st = GetState();
     Lock lock(st.mutex);
-    auto q = QueueFor(thread);
-    MSG msg;
-    msg.message = message;
-    msg.wParam = wParam;
-    msg.lParam = lParam;
-    msg.time = QXLib::Clock::GetTickCount();
-    q->posted.push_back(msg);
-    Wake(*q);
+    Post(*QueueFor(thread), nullptr, message, wParam, lParam);
     return TRUE;
 }
 

@@ -12,13 +12,6 @@ namespace Ce::Detail {
 
 namespace {
 
-constexpr UINT k_nDtCenter = 0x0001;
-constexpr UINT k_nDtRight = 0x0002;
-constexpr UINT k_nDtVCenter = 0x0004;
-constexpr UINT k_nDtWordBreak = 0x0010;
-constexpr UINT k_nDtSingleLine = 0x0020;
-constexpr UINT k_nDtNoPrefix = 0x0800;
-
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(::GetWindowLong(hwnd, GWL_STYLE)); }
 
 struct StaticData : ControlData {
@@ -55,11 +48,11 @@ void PaintStatic(HWND hwnd)
         }
         return;
     }
-    UINT format = k_nDtWordBreak | k_nDtNoPrefix;
+    UINT format = DT_WORDBREAK | DT_NOPREFIX;
     if ((style & SS_TYPEMASK) == SS_CENTER)
-        format |= k_nDtCenter;
+        format |= DT_CENTER;
     else if ((style & SS_TYPEMASK) == SS_RIGHT)
-        format |= k_nDtRight;
+        format |= DT_RIGHT;
     std::wstring text = GetText(hwnd);
     DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &rc, format);
 }
@@ -88,7 +81,7 @@ void PaintButton(HWND hwnd)
     FillColour(hdc, rc, GetSysColor(COLOR_BTNFACE));
     FrameColour(hdc, rc, GetSysColor(COLOR_WINDOWFRAME));
     COLORREF textColour = ::IsWindowEnabled(hwnd) ? GetSysColor(COLOR_BTNTEXT) : 0x00808080;
-    Text(hdc, GetText(hwnd), rc, k_nDtCenter | k_nDtVCenter | k_nDtSingleLine | k_nDtNoPrefix, textColour);
+    Text(hdc, GetText(hwnd), rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, textColour);
     if (::GetFocus() == hwnd) {
         RECT focus = rc;
         InflateRect(&focus, -3, -3);

@@ -221,6 +221,41 @@ TEST_F(QXKlvSetupFile, Version6FileSkipsTheRestOfTheReservedArea)
     EXPECT_EQ(loaded.GetDirectionLabel(1), QXLib::Str(L"Tangential"));
 }
 
+TEST_F(QXKlvSetupFile, EveryVersionReadsItsOwnSections)
+{
+    KlvSetup source;
+    source.SetIntegUnits(1, 6);
+    source.SetIntegDetection(2, 5);
+    source.SetNumLines(1600);
+    source.SetNumProcessMeas(1);
+    source.SetProcessMeasLabel(0, L"Flow");
+    source.SetLimit(1, 2, 2, 3, 8.5);
+    ASSERT_TRUE(source.SaveToFile(k_szPath));
+    const ByteArray v7 = PayloadOf(k_szPath);
+    const int rows = 2;
+    const int variableV1 = 3 * 512 + 4 * 528 + rows * 3 * 4 * 3 * 4;
+    const int variableV6 = variableV1 + 32 * 512 + 4 * 4;
+
+    for (int version = 1; version <= 7; ++version) {
+        SCOPED_TRACE(version);
+        const int fixed = version == 1 ? 300 : version == 2 ? 320 : 852;
+        ByteArray payload;
+        Take(payload, v7, 0, fixed);
+        Take(payload, v7, 852, version < 6 ? variableV1 : version == 6 ? variableV6 : v7.GetNumElements() - 852);
+        ASSERT_TRUE(WriteRaw(k_szPath, QXKlv::FileVersion(version), payload));
+
+        // Every version's limit table has two rows: the reader holds one process measurement.
+        KlvSetup loaded;
+        loaded.SetNumProcessMeas(1);
+        ASSERT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
+        EXPECT_EQ(loaded.GetLimit(1, 2, 2, 3), 8.5);
+        EXPECT_EQ(loaded.GetIntegUnits(1), version >= 3 ? 6 : 4);
+        EXPECT_EQ(loaded.GetIntegDetection(2), version >= 5 ? 5 : 0);
+        EXPECT_EQ(loaded.GetNumLines(), version >= 6 ? 1600 : 800);
+        EXPECT_EQ(loaded.GetProcessMeasLabel(0), QXLib::Str(version >= 7 ? L"Flow" : L""));
+    }
+}
+
 TEST_F(QXKlvSetupFile, UncompressedBodyIsReadWhenItsDigestFits)
 {
     KlvSetup source;

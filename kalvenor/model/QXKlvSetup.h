@@ -337,6 +337,8 @@ private:
     void ClearFlag(u32 flag) { m_dwOptionFlags &= ~flag; }
     bool IsBandIndex(int band) const { return band >= 0 && band < m_arrBands.GetNumElements(); }
     static bool IsIntegIndex(int i);
+    // Lowest and highest edge of the bands of an envelope band; false when it has none.
+    bool GetEnvBandEdges(int envBand, double& lowest, double& highest) const;
     int ParseFixedPart(const ByteArray& payload, int& pos, u32 version);
     int ParseVariablePart(const ByteArray& payload, int& pos, u32 version);
     bool PayloadHoldsCounts(const ByteArray& payload, int pos, u32 version) const;

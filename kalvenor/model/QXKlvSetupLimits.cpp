@@ -335,20 +335,29 @@ bool Setup::GetBandFreqRange(int band, int envBand, double& fMin, double& fMax) 
     return true;
 }
 
-bool Setup::GetBandsFMax(int envBand, double& fMax) const
+bool Setup::GetEnvBandEdges(int envBand, double& lowest, double& highest) const
 {
-    fMax = 0.0;
+    lowest = 0.0;
+    highest = 0.0;
     bool any = false;
     for (int b = 0; b < m_arrBands.GetNumElements(); ++b) {
         double lo = 0.0;
         double hi = 0.0;
         if (!GetBandFreqRange(b, envBand, lo, hi))
             continue;
-        if (!any || hi > fMax)
-            fMax = hi;
+        if (!any || lo < lowest)
+            lowest = lo;
+        if (!any || hi > highest)
+            highest = hi;
         any = true;
     }
-    if (!any)
+    return any;
+}
+
+bool Setup::GetBandsFMax(int envBand, double& fMax) const
+{
+    double lowest = 0.0;
+    if (!GetEnvBandEdges(envBand, lowest, fMax))
         return false;
     const double floor = envBand == 0 ? m_dMinFMax : m_dEnvMinFMax;
     if (fMax < floor)
@@ -358,18 +367,8 @@ bool Setup::GetBandsFMax(int envBand, double& fMax) const
 
 bool Setup::GetBandsFMin(int envBand, double& fMin) const
 {
-    fMin = 0.0;
-    bool any = false;
-    for (int b = 0; b < m_arrBands.GetNumElements(); ++b) {
-        double lo = 0.0;
-        double hi = 0.0;
-        if (!GetBandFreqRange(b, envBand, lo, hi))
-            continue;
-        if (!any || lo < fMin)
-            fMin = lo;
-        any = true;
-    }
-    return any;
+    double highest = 0.0;
+    return GetEnvBandEdges(envBand, fMin, highest);
 }
 
 } // namespace QXKlv

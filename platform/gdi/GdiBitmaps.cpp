@@ -137,6 +137,11 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > kMaxBmpSide || h.biHeight > kMaxBmpSide || h.biHeight < -kMaxBmpSide)
         return 0;
+    // Known depths and codings only, before the colour table behind the header is read.
+    const WORD bpp = h.biBitCount;
+    if ((bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) ||
+        (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS))
+        return 0;
     // The bits go through the file reader, which checks every size against the header.
     const std::size_t rows = static_cast<std::size_t>(h.biHeight < 0 ? -h.biHeight : h.biHeight);
     const std::size_t rowBytes = ((static_cast<std::size_t>(h.biWidth) * h.biBitCount + 31) / 32) * 4;

@@ -348,3 +348,21 @@ TEST(GdiScreen, DisplayPowerEscape)
     Framebuffer::Instance().SetPowerState(1);
     DeleteDC(screen);
 }
+
+TEST(GdiDraw, DeviceIndependentBitsAreDrawnThroughTheBmpReader)
+{
+    Canvas c(6, 6);
+    // 2 x 2, 24 bit, bottom-up: bottom row red, green; top row blue, white.
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 2;
+    info.bmiHeader.biBitCount = 24;
+    const std::uint8_t bits[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+    ASSERT_EQ(StretchDIBits(c.dc(), 0, 0, 4, 4, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+    EXPECT_EQ(GetPixel(c.dc(), 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(c.dc(), 3, 3), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(c.dc(), 1, 3), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(c.dc(), 4, 4), RGB(255, 255, 255));
+    info.bmiHeader.biBitCount = 7;
+    EXPECT_EQ(StretchDIBits(c.dc(), 0, 0, 4, 4, 0, 0, 2, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 0);
+}

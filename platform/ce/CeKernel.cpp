@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "CeKernelTable.h"
 #include "CePower.h"
 #include "QXLibClock.h"
 #include "QXLibEvent.h"
@@ -15,12 +16,8 @@
 
 namespace {
 
-struct Object {
-    virtual ~Object() = default;
-    virtual bool IsSignalled() const = 0;
-    // Takes the signal (auto-reset objects clear it); false when it was gone.
-    virtual bool Consume() = 0;
-};
+using Ce::Detail::GetKernelObjectAs;
+using Object = Ce::Detail::KernelObject;
 
 struct EventObject : Object {
     EventObject(const wchar_t* name, BOOL manual, BOOL initial) : event(name, manual ? 1 : 0, initial ? 1 : 0) {}
@@ -51,47 +48,12 @@ struct QueueObject : Object {
 
 struct NotificationObject : Object {
     std::shared_ptr<QueueState> queue;
-    bool IsSignalled() const override { return false; }
-    bool Consume() override { return false; }
 };
 
-struct HandleTable {
-    std::mutex mutex;
-    std::map<std::uintptr_t, std::shared_ptr<Object>> objects;
-    std::uintptr_t next = 0x20000; // never reused
-};
-
-HandleTable& Table()
-{
-    static HandleTable table;
-    return table;
-}
-
-HANDLE Add(std::shared_ptr<Object> object)
-{
-    HandleTable& t = Table();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    std::uintptr_t id = t.next++;
-    t.objects[id] = std::move(object);
-    return reinterpret_cast<HANDLE>(id);
-}
-
-std::shared_ptr<Object> Get(HANDLE handle)
-{
-    HandleTable& t = Table();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == t.objects.end() ? nullptr : it->second;
-}
-
-template <class T> std::shared_ptr<T> GetAs(HANDLE handle) { return std::dynamic_pointer_cast<T>(Get(handle)); }
-
-bool Remove(HANDLE handle)
-{
-    HandleTable& t = Table();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    return t.objects.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
-}
+HANDLE Add(std::shared_ptr<Object> object) { return Ce::Detail::AddKernelObject(std::move(object)); }
+std::shared_ptr<Object> Get(HANDLE handle) { return Ce::Detail::GetKernelObject(handle); }
+bool Remove(HANDLE handle) { return Ce::Detail::RemoveKernelObject(handle); }
+template <class T> std::shared_ptr<T> GetAs(HANDLE handle) { return GetKernelObjectAs<T>(handle); }
 
 std::vector<BYTE> PowerRecord(const Ce::PowerNotification& n)
 {
@@ -110,6 +72,56 @@ std::vector<BYTE> PowerRecord(const Ce::PowerNotification& n)
 HMODULE CoreDll() { return reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x7C000000)); }
 
 } // namespace
+
+namespace Ce::Detail {
+
+namespace {
+
+struct HandleTable {
+    std::mutex mutex;
+    std::map<std::uintptr_t, std::shared_ptr<KernelObject>> objects;
+    std::uintptr_t next = 0x20000;
+};
+
+HandleTable& Table()
+{
+    static HandleTable table;
+    return table;
+}
+
+} // namespace
+
+HANDLE AddKernelObject(std::shared_ptr<KernelObject> object)
+{
+    HandleTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    std::uintptr_t id = t.next++;
+    t.objects[id] = std::move(object);
+    return reinterpret_cast<HANDLE>(id);
+}
+
+std::shared_ptr<KernelObject> GetKernelObject(HANDLE handle)
+{
+    HandleTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
+    return it == t.objects.end() ? nullptr : it->second;
+}
+
+bool RemoveKernelObject(HANDLE handle)
+{
+    std::shared_ptr<KernelObject> removed; // released outside the lock
+    HandleTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it == t.objects.end())
+        return false;
+    removed = std::move(it->second);
+    t.objects.erase(it);
+    return true;
+}
+
+} // namespace Ce::Detail
 
 HANDLE CreateEvent(LPVOID, BOOL manualReset, BOOL initialState, LPCWSTR name)
 {

@@ -65,7 +65,8 @@ public:
     QXLib::Str GetSetupLocation() const { return m_strSetupLocation; }
     QXLib::Str GetOperatorID() const { return m_strOperatorID; }
     void SetOperatorID(const QXLib::Str& id) { m_strOperatorID = id; }
-    QXLib::Str GetResultsFolder() const { return m_strResultsFolder; }
+    // The folder of this object's temporary spectrum files, fixed at construction.
+    QXLib::Str GetTempFilesFolder() const { return m_strResultsFolder; }
 
     bool IsAnyMeasurementDone() const;
     bool AreAllMeasurementsDone() const;

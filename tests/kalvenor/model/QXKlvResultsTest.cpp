@@ -119,7 +119,7 @@ TEST_F(QXKlvResultsFixture, ClearLeavesNoRowsAndAssignmentKeepsTheFolder)
     m_results.SetOperatorID(L"op7");
     m_results.SetResult(0, 0, 0, 2.0, 1);
     other = m_results;
-    EXPECT_EQ(other.GetResultsFolder(), QXLib::Str(L"\\Storage Card\\Analyser\\Kalv"));
+    EXPECT_EQ(other.GetTempFilesFolder(), QXLib::Str(L"\\Storage Card\\Analyser\\Kalv"));
     EXPECT_EQ(other.GetOperatorID(), QXLib::Str(L"op7"));
     EXPECT_EQ(other.GetResult(0, 0, 0, nullptr), 2.0);
 

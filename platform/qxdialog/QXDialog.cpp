@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "CeHost.h"
-#include "Framebuffer.h"
 #include "QXCaptionBar.h"
 #include "QXCaptionItemText.h"
 #include "QXDialogScroller.h"
@@ -467,8 +466,7 @@ void QXDialog::SetScreenMode(int mode)
 {
     g_screenMode = mode;
     const ScreenLayout& l = Layout();
-    Ce::SetScreenSize(l.width, l.height);
-    QXGdi::Framebuffer::Instance().SetSize(l.width, l.height);
+    Ce::SetScreenSize(l.width, l.height); // the framebuffer follows
 }
 
 void QXDialog::GetScreenDimensions(int& width, int& height)
@@ -590,7 +588,15 @@ void QXDialog::PaintSoftKeyBar(CDC* dc)
         dc->FrameRect(&cell, &frame);
         dc->SetTextColor(GetPartColour(0));
         RECT text{cell.left + 2, cell.top, cell.right - 2, cell.bottom};
+        // A label wider than its key is drawn smaller, down to a readable least height.
+        CFont smaller;
+        for (int height = Layout().fontSecond - 1;
+             height >= 9 && dc->GetTextExtent(m_buttonText[p]).cx > text.right - text.left; --height) {
+            MakeFont(smaller, height, FW_NORMAL);
+            dc->SelectObject(&smaller);
+        }
         dc->DrawText(m_buttonText[p], &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+        dc->SelectObject(&m_fontSecond);
     }
     dc->SelectObject(old);
 }

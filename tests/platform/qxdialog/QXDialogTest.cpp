@@ -370,3 +370,30 @@ TEST_F(QXDialogTest, LongTextsScrollUnlessPaused)
     scroller.DestroyWindow();
     page->DestroyWindow();
 }
+
+#include "QXCaptionItemBitmapFromFile.h"
+#include "ResourceInstaller.h"
+
+TEST_F(QXDialogTest, BitmapItemsTakeTheSizeOfTheirLargestBitmap)
+{
+    std::string error;
+    ASSERT_TRUE(QXRes::ResourceInstaller::InstallToDevice(QX_RESOURCE_SOURCE, error)) << error;
+    QXLib::SmartPtr<QXCaptionItemBitmapFromFile> item = new QXCaptionItemBitmapFromFile();
+    const wchar_t* names[] = {L"\\Internal Disk\\System\\Extensions\\SDCard.bmp", L"\\Internal Disk\\System\\Extensions\\ICP.bmp"};
+    SIZE sizes[2];
+    EXPECT_TRUE(item->InitBmpSize(2, names, sizes));
+    EXPECT_EQ(sizes[0].cx, 14);
+    EXPECT_EQ(sizes[1].cx, 26);
+    EXPECT_EQ(item->GetWidth(), 26);
+    EXPECT_EQ(item->GetHeight(), 16);
+    QXTest::LogCapture log;
+    EXPECT_FALSE(item->InitBmpSize(L"\\Internal Disk\\System\\Extensions\\Nothing.bmp"));
+    EXPECT_TRUE(log.Contains("Caption bitmap missing"));
+
+    CFont font;
+    ASSERT_TRUE(QXDialog::CreateDataCollFont(font, 36, 1, 0, 0));
+    LOGFONTW lf;
+    font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, 36);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+}

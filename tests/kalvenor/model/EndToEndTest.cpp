@@ -13,11 +13,13 @@
 #include "../../platform/acq/AqeTestDrive.h"
 #include "KlvAcqParams.h"
 #include "KlvBandProc.h"
+#include "KlvLedStrategy.h"
 #include "KlvStreamer.h"
 #include "QXAqeEngine.h"
 #include "QXKlvResults.h"
 #include "QXLibFileFind.h"
 #include "QXLibFileSys.h"
+#include "QXLibPlat.h"
 #include "QXLibSmartPtr.h"
 #include "QXMtCsv.h"
 #include "TestSupport.h"
@@ -181,7 +183,12 @@ protected:
         Engine::Instance()->ResetSimulation();
         Engine::Instance()->SetMachine(MakeMachine());
     }
-    void TearDown() override { Engine::Instance()->ResetSimulation(); }
+    void TearDown() override
+    {
+        Engine::Instance()->ResetSimulation();
+        Engine::Instance()->SetLedStrategy(nullptr);
+        QXLib::Plat::Instance()->Reset();
+    }
 
     QXTest::TempDeviceRoot m_root;
     QXTest::VirtualClock m_clock;
@@ -207,6 +214,7 @@ TEST_F(EndToEnd, MeasureGradeSaveLoadAndExport)
     QXKlv::Results::DeleteTempFiles(folder);
 
     Engine* engine = Engine::Instance();
+    engine->SetLedStrategy(QXLib::SmartPtr<LedStrategy>(new KlvLedStrategy));
     for (int location = 0; location < 2; ++location) {
         QXLib::SmartPtr<KlvStreamer> streamer(new KlvStreamer);
         const auto plan = PlanLocation(r, location);
@@ -218,6 +226,14 @@ TEST_F(EndToEnd, MeasureGradeSaveLoadAndExport)
         engine->Stop();
         engine->Release();
         ASSERT_EQ(streamer->GetNumBlocks(), 6);
+        // The LEDs followed the run: six blocks turned LED 3 over six times, all are out now.
+        int ledThree = 0;
+        for (const auto& sw : QXLib::Plat::Instance()->GetSwitches())
+            ledThree += sw.eKind == QXLib::Plat::eLed && sw.nWhich == 3 && sw.nValue == 1;
+        EXPECT_EQ(ledThree, 3);
+        for (int led = 1; led <= 3; ++led)
+            EXPECT_EQ(QXLib::Plat::Instance()->GetLed(led), 0) << led;
+        QXLib::Plat::Instance()->ClearSwitches();
         Evaluate(r, *streamer);
     }
     EXPECT_TRUE(r.AreAllMeasurementsDone());

@@ -2,9 +2,11 @@
 
 #include <vector>
 
-int CHeaderCtrl::GetItemCount() const
+int CHeaderCtrl::GetItemCount() const { return static_cast<int>(::SendMessage(m_hList, LVM_GETCOLUMNCOUNT, 0, 0)); }
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
 {
-    return m_pList ? static_cast<int>(::SendMessage(m_pList->m_hWnd, LVM_GETCOLUMNCOUNT, 0, 0)) : 0;
+    return reinterpret_cast<CHeaderCtrl*>(::SendMessage(m_hWnd, LVM_GETHEADEROBJECT, 0, 0));
 }
 
 int CListCtrl::GetItemCount() const { return static_cast<int>(::SendMessage(m_hWnd, LVM_GETITEMCOUNT, 0, 0)); }
@@ -150,15 +152,17 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int which)
 {
     if (which < LVSIL_NORMAL || which > LVSIL_STATE || !m_hWnd)
         return nullptr;
-    CImageList* old = m_pImages[which];
-    m_pImages[which] = list;
+    auto* old = reinterpret_cast<CImageList*>(
+        SendMessage(LVM_SETIMAGELISTOBJECT, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(list)));
     SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr));
     return old;
 }
 
 CImageList* CListCtrl::GetImageList(int which) const
 {
-    return (which < LVSIL_NORMAL || which > LVSIL_STATE) ? nullptr : m_pImages[which];
+    if (which < LVSIL_NORMAL || which > LVSIL_STATE)
+        return nullptr;
+    return reinterpret_cast<CImageList*>(::SendMessage(m_hWnd, LVM_GETIMAGELISTOBJECT, static_cast<WPARAM>(which), 0));
 }
 
 int CListCtrl::InsertColumn(int index, const LVCOLUMN* column)
@@ -199,7 +203,7 @@ BOOL CListCtrl::SetColumnWidth(int index, int width)
 
 BOOL CListCtrl::GetColumnOrderArray(LPINT order, int count) const
 {
-    int n = count < 0 ? m_header.GetItemCount() : count;
+    int n = count < 0 ? static_cast<int>(::SendMessage(m_hWnd, LVM_GETCOLUMNCOUNT, 0, 0)) : count;
     return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_GETCOLUMNORDERARRAY, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(order)));
 }
 

@@ -6,19 +6,21 @@
 #include "CWnd.h"
 #include "CeListViewDefs.h"
 
-// The column header of a list (its item count is the list's column count).
+// The column header of a list (its item count is the list's column count); it lives as long
+// as the list's window.
 class CHeaderCtrl {
 public:
-    explicit CHeaderCtrl(const CWnd* list) : m_pList(list) {}
+    explicit CHeaderCtrl(HWND list) : m_hList(list) {}
     int GetItemCount() const;
 
 private:
-    const CWnd* m_pList;
+    HWND m_hList;
 };
 
+// The wrapper keeps no data of its own (all of it lives with the window), so a plain window
+// object of a list control can be used as a CListCtrl, as with the other controls.
 class CListCtrl : public CWnd {
 public:
-    CListCtrl() : m_header(this) {}
 
     using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) { return CWnd::Create(WC_LISTVIEW, L"", style, rect, parent, id); }
@@ -73,9 +75,5 @@ public:
     BOOL SetColumnWidth(int index, int width);
     BOOL GetColumnOrderArray(LPINT order, int count = -1) const;
     BOOL SetColumnOrderArray(int count, LPINT order);
-    CHeaderCtrl* GetHeaderCtrl() { return &m_header; }
-
-private:
-    CHeaderCtrl m_header;
-    CImageList* m_pImages[3] = {nullptr, nullptr, nullptr};
+    CHeaderCtrl* GetHeaderCtrl() const;
 };

@@ -173,6 +173,23 @@ TEST_F(CeListView, ItemRectanglesFollowTheLayout)
     EXPECT_EQ(2, list.GetHeaderCtrl()->GetItemCount());
 }
 
+TEST_F(CeListView, ImageListsAndHeaderLiveWithTheWindow)
+{
+    CImageList small;
+    ASSERT_TRUE(small.Create(16, 16, ILC_COLOR32, 4, 4));
+    EXPECT_EQ(nullptr, list.SetImageList(&small, LVSIL_SMALL));
+    EXPECT_EQ(&small, list.GetImageList(LVSIL_SMALL));
+    EXPECT_EQ(nullptr, list.GetImageList(LVSIL_NORMAL));
+    EXPECT_EQ(small.GetSafeHandle(), reinterpret_cast<HIMAGELIST>(list.SendMessage(LVM_GETIMAGELIST, LVSIL_SMALL)));
+    EXPECT_EQ(&small, list.SetImageList(nullptr, LVSIL_SMALL));
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(nullptr, header);
+    EXPECT_EQ(header, list.GetHeaderCtrl());
+    EXPECT_EQ(0, header->GetItemCount());
+    list.InsertColumn(0, L"Name", LVCFMT_LEFT, 80);
+    EXPECT_EQ(1, header->GetItemCount());
+}
+
 TEST_F(CeListView, ItemTextDataAndDeletion)
 {
     EXPECT_TRUE(list.SetItemText(3, 0, L"three"));

@@ -21,6 +21,20 @@ Engine::Engine() : m_stMachine(Machine::Default())
     m_arrParams.SetDebugLabel("QXAqe::Engine::m_arrParams");
 }
 
+Engine::~Engine()
+{
+    QXLib::SmartPtr<Streamer> streamer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        streamer = m_spStreamer;
+    }
+    if (streamer && streamer->IsRunning()) {
+        m_bStopRequested = true;
+        QXLib::Clock::Notify();
+        streamer->Stop();
+    }
+}
+
 template <class Hook>
 void Engine::CallLed(Hook hook)
 {

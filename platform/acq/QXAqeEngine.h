@@ -64,6 +64,8 @@ public:
 
 private:
     Engine();
+    // A run still going at program end is stopped before the engine's members go.
+    ~Engine() override;
     bool AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int count, Data& out) override;
     void OnRunEnded(bool aborted) override;
     static bool IsOverloaded(const Params& p, int ch, double peakSI);

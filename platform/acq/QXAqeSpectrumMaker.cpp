@@ -105,7 +105,8 @@ bool SpectrumMaker::Make(const ChannelPlan& plan, const Renderer& render, double
         return false;
 
     const int nBase = static_cast<int>(plan.nLines * 2.56);
-    // An envelope needs its band below the Nyquist rate: oversample by a power of two.
+    // An envelope needs its band well below the Nyquist rate (a quarter to spare): oversample
+    // by a power of two.
     int over = 1;
     while (envelope && over * 1.28 * plan.dFMax < envHi * 1.28 && over < 1024)
         over *= 2;

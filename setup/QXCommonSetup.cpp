@@ -3,7 +3,7 @@
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
 #include "QXSetupManager.h"
-#include "QXSetupSingleton.h"
+#include "QXLibSingleton.h"
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ QXSetupManager* Store() { return QXSetupManager::Instance(); }
 QXCommonSetup* QXCommonSetup::Instance()
 {
     static const QXLib::Guid k_guid(L"{7E03BF37-0885-4510-9C85-2DF8B54CBE1A}");
-    return QXSetupSingletonInstance<QXCommonSetup>(k_guid, "QXCommonSetup");
+    return QXLib::ManagedSingleton::GetInstance<QXCommonSetup>(k_guid, "QXCommonSetup");
 }
 
 QXCommonSetup::QXCommonSetup()

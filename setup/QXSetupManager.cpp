@@ -1,6 +1,6 @@
 #include "QXSetupManager.h"
 
-#include "QXSetupSingleton.h"
+#include "QXLibSingleton.h"
 #include "XmlFile.h"
 #include "XmlNode.h"
 
@@ -211,5 +211,5 @@ bool QXSetupManager::GetBool(const wchar_t* name, bool defaultValue)
 QXSetupManager* QXSetupManager::Instance()
 {
     static const QXLib::Guid k_guid(L"{1D06BC7A-FDE9-4748-B02F-A84110EE3D9D}");
-    return QXSetupSingletonInstance<QXSetupManager>(k_guid, "QXSetupManager");
+    return QXLib::ManagedSingleton::GetInstance<QXSetupManager>(k_guid, "QXSetupManager");
 }

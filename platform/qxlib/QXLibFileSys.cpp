@@ -296,7 +296,7 @@ bool WriteFileAtomically(const Str& path, const void* data, std::size_t bytes)
     }
     static std::atomic<unsigned> s_nCounter{0};
     fs::path temp = host;
-    temp += ".~" + std::to_string(getpid()) + "_" + std::to_string(s_nCounter++) + ".tmp";
+    temp += ".~" + std::to_string(getpid()) + "_" + std::to_string(s_nCounter++) + ".partial";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
         SetLastError(static_cast<DWORD>(errno ? errno : 1));

@@ -82,14 +82,21 @@ T* ManagedSingleton::GetInstance(const Guid& guid, const char* className)
     static Mutex s_mutex;
     static SingletonManager::Handle s_hHandle = SingletonManager::k_hInvalid;
     static std::uint32_t s_nGeneration = 0;
+    // Registration is tried once per manager generation: a new object on every call would
+    // rerun its constructor (reloading stores, dropping unsaved state) each time.
+    static bool s_bRegistrationFailed = false;
     Lock lock(s_mutex);
     SingletonManager* manager = SingletonManager::Instance();
     if (s_nGeneration != manager->GetGeneration()) {
         s_hHandle = SingletonManager::k_hInvalid;
+        s_bRegistrationFailed = false;
         s_nGeneration = manager->GetGeneration();
     }
     if (!SingletonManager::IsValidHandle(s_hHandle)) s_hHandle = manager->GetHandle(guid);
-    if (!SingletonManager::IsValidHandle(s_hHandle)) s_hHandle = manager->Register(guid, new (std::nothrow) T());
+    if (!SingletonManager::IsValidHandle(s_hHandle) && !s_bRegistrationFailed) {
+        s_hHandle = manager->Register(guid, new (std::nothrow) T());
+        s_bRegistrationFailed = !SingletonManager::IsValidHandle(s_hHandle);
+    }
     if (SingletonManager::IsValidHandle(s_hHandle)) {
         if (T* p = dynamic_cast<T*>(manager->GetSingleton(s_hHandle))) return p;
     }

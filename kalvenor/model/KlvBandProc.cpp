@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <utility>
 
 #include "QXAqeScaling.h"
 #include "QXKlvSetup.h"
@@ -133,8 +132,11 @@ bool KlvBandProc::ExtractBand(QXLib::Array<double>& out, int numIntegrations, do
         fMin = -(rpm / 60.0 * fMin);
         fMax = -(rpm / 60.0 * fMax);
     }
-    if (fMin > fMax)
-        std::swap(fMin, fMax);
+    // Reversed edges are a setup error: no level rather than a guess at what was meant.
+    if (fMin > fMax) {
+        QXLOG(2, "KlvBandProc::ExtractBand reversed edges fMin=%g > fMax=%g", fMin, fMax);
+        return false;
+    }
     QXLOG(0, "KlvBandProc::ExtractBand nNumInteg=%d, fMin=%g, fMax=%g", numIntegrations, fMin, fMax);
 
     const int nBins = m_arrSpectrum.GetNumElements();

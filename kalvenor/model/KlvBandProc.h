@@ -4,8 +4,9 @@
 // fractional edge bins, integration in the frequency domain, unit and detection scaling,
 // peak or overall, and dB.
 //
-// A band that cannot be extracted (no spectrum, an order band without a running speed, edges
-// wholly outside 0 .. FMax) yields the missing number (NaN), which grades as no grade.
+// A band that cannot be extracted (no spectrum, an order band without a running speed,
+// reversed edges, edges wholly outside 0 .. FMax) yields the missing number (NaN), which
+// grades as no grade. Edges partly outside are clamped to the stored bins.
 
 #include "QXAqeTypes.h"
 #include "QXLibBuf.h"

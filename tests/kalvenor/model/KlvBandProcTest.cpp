@@ -72,7 +72,6 @@ TEST_F(BandProcFixture, FractionalEdgesTakePartialBins)
     const Case cases[] = {
         {10.0, 20.0, 10, 11, 1.0, 1.0},  // on bin centres
         {10.3, 20.6, 10, 12, 0.7, 0.6},
-        {20.6, 10.3, 10, 12, 0.7, 0.6},  // reversed edges are swapped
         {15.0, 15.0, 15, 1, 1.0, 1.0},   // one bin takes both weights
         {15.3, 15.3, 15, 2, 0.7, 0.3},   // two bins adding up to one
         {390.5, 450.0, 390, 11, 0.5, 1.0}, // clamped at FMax
@@ -121,6 +120,10 @@ TEST_F(BandProcFixture, BandsWithoutBinsGiveTheMissingNumber)
     EXPECT_TRUE(std::isnan(m_proc.GetOverall(500, 600, 0))); // wholly above FMax
     EXPECT_TRUE(std::isnan(m_proc.GetPeak(500, 600, 0)));
     EXPECT_TRUE(log.Contains("Error ExtractBand(arrBand, 0, 500, 600)"));
+    EXPECT_TRUE(std::isnan(m_proc.GetOverall(20.6, 10.3, 0))); // reversed edges
+    EXPECT_TRUE(log.Contains("reversed edges"));
+    m_setup.SetRunningSpeed(1500.0);
+    EXPECT_TRUE(std::isnan(m_proc.GetOverall(-2.0, -1.0, 0))); // 50 .. 25 Hz
     Load({1.0}, 400.0); // one bin: no frequency axis
     EXPECT_TRUE(std::isnan(m_proc.GetOverall(0, 400, 0)));
 }

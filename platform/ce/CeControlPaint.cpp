@@ -3,6 +3,7 @@
 #include "CeCore.h"
 #include "CeWinApi.h"
 #include "Gdi.h"
+#include "QXLibLog.h"
 
 namespace Ce::Detail {
 
@@ -81,6 +82,12 @@ int TextWidth(HWND hwnd, const std::wstring& text)
             return static_cast<int>(size.cx);
         return 0;
     });
+}
+
+LRESULT UnsupportedMessage(const char* control, HWND hwnd, UINT message)
+{
+    QXLOG(2, "%s %p: message 0x%X is not supported", control, static_cast<void*>(hwnd), message);
+    return 0;
 }
 
 void NotifyParentCommand(HWND hwnd, UINT code)

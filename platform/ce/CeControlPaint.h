@@ -33,6 +33,8 @@ void Text(HDC hdc, const std::wstring& text, RECT rect, UINT format, COLORREF co
 int LineHeight(HWND hwnd);
 // Width of text in the window's font.
 int TextWidth(HWND hwnd, const std::wstring& text);
+// A control message this layer does not implement: logged, answered 0.
+LRESULT UnsupportedMessage(const char* control, HWND hwnd, UINT message);
 // Tells the parent (WM_COMMAND with the control's id and a notification code).
 void NotifyParentCommand(HWND hwnd, UINT code);
 

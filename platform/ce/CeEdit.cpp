@@ -269,6 +269,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     default:
+        if (message >= EM_GETSEL && message <= 0x00DA)
+            return UnsupportedMessage("Edit", hwnd, message);
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

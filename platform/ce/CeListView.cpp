@@ -763,6 +763,8 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     default:
+        if (message >= LVM_FIRST && message < LVM_FIRST + 0x100)
+            return UnsupportedMessage("List view", hwnd, message);
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

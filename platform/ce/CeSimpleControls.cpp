@@ -211,6 +211,8 @@ LRESULT ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case PBM_GETPOS:
         return data ? data->pos : 0;
     default:
+        if (message > WM_USER && message < WM_USER + 0x20)
+            return UnsupportedMessage("Progress bar", hwnd, message);
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

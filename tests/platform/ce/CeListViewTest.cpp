@@ -3,6 +3,7 @@
 
 #include "CListCtrl.h"
 #include "CeTestSupport.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -201,6 +202,9 @@ TEST_F(CeListView, ItemTextDataAndDeletion)
     EXPECT_EQ(0xBEEFu, list.GetItemData(3));
     EXPECT_EQ(7, static_cast<int>(list.SendMessage(LVM_GETITEMCOUNT)));
     EXPECT_FALSE(list.SetItemText(9, 0, L"x"));
+    QXTest::LogCapture log;
+    EXPECT_EQ(0, list.SendMessage(LVM_FIRST + 150)); // a message this list does not know
+    EXPECT_TRUE(log.Contains("not supported"));
     list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_TRUE(list.DeleteAllItems());
     EXPECT_EQ(0, list.GetItemCount());

@@ -211,7 +211,7 @@ bool Engine::IsOverloaded(const Params& p, int ch, double peakSI)
     return outputMv >= Params::InputRangeToVal(p.GetInputRange(ch));
 }
 
-bool Engine::AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int count, Data& out)
+bool Engine::AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int /*count*/, Data& out)
 {
     if (!params)
         return false;
@@ -299,7 +299,6 @@ bool Engine::AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int 
     out.AttachParams(params);
     out.m_fRPM = machine.dRpm;
     out.m_nBlockIndex = index;
-    (void)count;
     CallLed(&LedStrategy::OnBlockDone);
     return true;
 }

@@ -248,3 +248,45 @@ TEST_F(CeMessages, PreTranslateRunsFromTheFocusWindowUpItsParentsOnly)
     EXPECT_EQ(99, RunLoop());
     EXPECT_EQ((std::vector<std::string>{"control", "page", "control", "page"}), order);
 }
+
+TEST_F(CeMessages, AThreadOwnsTheWindowsItCreatesAndRunsTheirMessages)
+{
+    RecordingWnd page;
+    ASSERT_TRUE(page.CreateTop(0, 0, 200, 200));
+    page.SetFocus();
+    Drain();
+    std::atomic<HWND> popup{nullptr};
+    std::atomic<bool> gotPost{false};
+    std::atomic<int> paints{0};
+    std::atomic<bool> stop{false};
+    std::thread busy([&] {
+        RecordingWnd own;
+        own.CreateEx(WS_EX_TOPMOST, nullptr, L"busy", WS_POPUP | WS_VISIBLE, RECT{50, 50, 150, 150}, nullptr, 0);
+        popup = own.m_hWnd;
+        while (!stop.load()) {
+            MSG msg;
+            while (::PeekMessage(&msg, own.m_hWnd, 0, 0, PM_REMOVE))
+                ::DispatchMessage(&msg);
+            gotPost = own.Count(WM_APP + 9) > 0;
+            paints = own.Count(WM_PAINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        own.DestroyWindow();
+    });
+    while (!popup.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(::PostMessage(popup.load(), WM_APP + 9, 0, 0));
+    EXPECT_EQ(0, ::SendMessage(popup.load(), WM_APP + 9, 0, 0)); // not from this thread
+    for (int i = 0; i < 2000 && !(gotPost.load() && paints.load() > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(gotPost.load());
+    EXPECT_GT(paints.load(), 0);
+    // The UI thread keeps the focus and paints only its own windows.
+    EXPECT_EQ(page.m_hWnd, ::GetFocus());
+    page.messages.clear();
+    Drain();
+    EXPECT_EQ(0, page.Count(WM_APP + 9));
+    stop = true;
+    busy.join();
+    EXPECT_FALSE(::IsWindow(popup.load()));
+}

@@ -339,6 +339,12 @@ CWnd* AfxGetMainWnd()
     return app ? app->m_pMainWnd : nullptr;
 }
 
+HINSTANCE AfxGetInstanceHandle()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_hInstance : nullptr;
+}
+
 void AfxEnableControlContainer()
 {
     // Pages hold only this layer's own controls; there is no container to switch on.

@@ -91,6 +91,7 @@ CWinApp* AfxGetApp();
 CWinThread* AfxGetThread();
 // The application's main window (null before the frame exists).
 CWnd* AfxGetMainWnd();
+HINSTANCE AfxGetInstanceHandle();
 void AfxEnableControlContainer();
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT helpId = 0);
 // The class library's main function, called by WinMain with its four arguments.

@@ -439,6 +439,14 @@ BOOL CWnd::KillTimer(UINT_PTR id) { return m_hWnd ? ::KillTimer(m_hWnd, id) : FA
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) { return ::MessageBox(m_hWnd, text, caption, type); }
 
+CDC* CWnd::GetDC()
+{
+    HDC hdc = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
+    return hdc ? CDC::FromHandle(hdc) : nullptr;
+}
+
+int CWnd::ReleaseDC(CDC* dc) { return dc ? ::ReleaseDC(m_hWnd, dc->GetSafeHdc()) : 0; }
+
 void DDX_Control(CDataExchange* dx, int id, CWnd& control)
 {
     if (!dx || !dx->m_pDlgWnd || control.m_hWnd)

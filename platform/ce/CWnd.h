@@ -124,6 +124,10 @@ public:
 
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 
+    // A client-area device context (the drawing layer's CDC), released with ReleaseDC.
+    CDC* GetDC();
+    int ReleaseDC(CDC* dc);
+
 private:
     explicit CWnd(HWND special) : m_hWnd(special) {}
     friend LRESULT DispatchToObject(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -294,21 +294,25 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
 {
     if (!msg)
         return FALSE;
+    State& st = GetState();
+    std::shared_ptr<Queue> q;
+    {
+        Lock lock(st.mutex);
+        q = QueueFor(std::this_thread::get_id());
+    }
     for (;;) {
+        // Noted before looking, so that a post arriving in between still ends the wait.
+        std::uint64_t seen = q->signal.load();
         if (Retrieve(msg, hwnd, filterMin, filterMax, true))
             return msg->message == WM_QUIT ? FALSE : TRUE;
-        State& st = GetState();
-        std::shared_ptr<Queue> q;
         std::shared_ptr<Ce::InputSource> source;
         std::uint32_t timeout;
         {
             Lock lock(st.mutex);
-            q = QueueFor(std::this_thread::get_id());
             timeout = TimeToNextTimer(*q);
             if (st.hasUiThread && st.uiThread == std::this_thread::get_id())
                 source = st.inputSource;
         }
-        std::uint64_t seen = q->signal.load();
         auto woken = [&q, seen] { return q->signal.load() != seen; };
         if (source)
             source->Idle(timeout, woken);

@@ -220,3 +220,24 @@ TEST_F(CeSystem, FocusMovesWithKillAndSetFocusMessages)
     a.DestroyWindow(); // destroying the focus window leaves no stale focus
     EXPECT_EQ(nullptr, ::GetFocus());
 }
+
+TEST_F(CeSystem, SystemColoursTakeTheIndexFlagAndRefuseUnknownIndexes)
+{
+    const int flag = SYS_COLOR_INDEX_FLAG;
+    const int indexes[] = {COLOR_ACTIVECAPTION | flag, COLOR_INACTIVECAPTION | flag, COLOR_INACTIVECAPTIONTEXT | flag};
+    const COLORREF colours[] = {0x00112233, 0x00112233, 0x00445566};
+    COLORREF before = GetSysColor(COLOR_WINDOW);
+    const COLORREF original[] = {GetSysColor(indexes[0]), GetSysColor(indexes[1]), GetSysColor(indexes[2])};
+    ASSERT_TRUE(SetSysColors(3, indexes, colours));
+    EXPECT_EQ(0x00112233u, GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(0x00445566u, GetSysColor(COLOR_INACTIVECAPTIONTEXT | flag));
+    EXPECT_EQ(before, GetSysColor(COLOR_WINDOW));
+    const int bad[] = {COLOR_WINDOW, 99};
+    EXPECT_FALSE(SetSysColors(2, bad, colours));
+    EXPECT_EQ(before, GetSysColor(COLOR_WINDOW)); // nothing changed
+    EXPECT_EQ(320, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(240, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(1, GetSystemMetrics(SM_CXBORDER));
+    EXPECT_EQ(13, GetSystemMetrics(SM_CXVSCROLL));
+    SetSysColors(3, indexes, original);
+}

@@ -11,6 +11,7 @@
 #include "QXLibPlat.h"
 #include "QXSplash.h"
 #include "ToolGlobals.h"
+#include "ToolView.h"
 
 namespace {
 
@@ -84,7 +85,11 @@ BOOL ToolApp::InitInstance()
 
     m_cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
     if (!ProcessShellCommand(m_cmdInfo))
-        return FailStart("No main window: frame, document or first page not created");
+        return FailStart("No main window: frame, document or view not created");
+    // A program's view reports a missing first page and goes on; without a page the
+    // instrument could not be used, so the start fails here.
+    if (!ToolView::GetToolView()->GetCurrentPage())
+        return FailStart("Error creating first page");
 
     QXSplash::HideSplashScreen();
     m_pMainWnd->ShowWindow(SW_SHOW);

@@ -1,0 +1,148 @@
+#pragma once
+// The world the tool-framework tests run in: a fresh device root with a small resource
+// library, the virtual clock, a clean window layer, platform record, singletons and
+// acquisition interface, and a page class that records what reaches it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CeHost.h"
+#include "CeInput.h"
+#include "CeLoop.h"
+#include "DataAcquisition.h"
+#include "DataAcquisitionIfcControl.h"
+#include "QXDialog.h"
+#include "QXLibException.h"
+#include "QXLibPlat.h"
+#include "QXLibSingleton.h"
+#include "QXSplash.h"
+#include "ResourceLibrary.h"
+#include "TestSupport.h"
+#include "ToolDialog.h"
+
+namespace ToolTest {
+
+inline const wchar_t* const kLibraryName = L"Test_rc.dll";
+inline const wchar_t* const kLibraryPath = L"\\Internal Disk\\System\\Extensions\\Test_rc.dll";
+constexpr UINT kPageTemplate = 200;
+constexpr UINT kUnknownTemplate = 999;
+
+// Soft keys of the test page: id 7 at position 4 of the six-key layout only.
+inline const QXDialog::KeyInfo kKeys[] = {
+    {0, 5, 2, true, true, 10045},
+    {4, 7, 2, true, true, 10045},
+    {0, 5, 1, true, true, 10045},
+};
+
+class TestPage : public ToolDialog {
+public:
+    TestPage(UINT id, CWnd* parent, DLG_MODE mode = DLG_PAGE) : ToolDialog(id, parent, mode)
+    {
+        SetKeyInfoMap(static_cast<int>(std::size(kKeys)), kKeys);
+    }
+    void OnSkey(KeyID key) override { keys.push_back(key); }
+    bool ProcessKeyCode(std::int32_t code) override
+    {
+        codes.push_back(code);
+        return code == acceptCode;
+    }
+    bool IsBackspaceKey(UINT vk) override { return vk == VK_F5; }
+    bool IsEnterKey(UINT vk) override { return vk == VK_F6; }
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN)
+            keysDown.push_back(static_cast<UINT>(msg->wParam));
+        return ToolDialog::PreTranslateMessage(msg);
+    }
+    void OnArrowLeftReleased() override { released.push_back(VK_LEFT); }
+    void OnArrowDownReleased() override { released.push_back(VK_DOWN); }
+    void OnPowerCycled() override
+    {
+        ++powerCycles;
+        if (throwOnPowerCycle)
+            throw std::runtime_error("page failed");
+    }
+
+    std::vector<int> keys;
+    std::vector<std::int32_t> codes;
+    std::vector<UINT> keysDown;
+    std::vector<UINT> released;
+    std::int32_t acceptCode = -2;
+    int powerCycles = 0;
+    bool throwOnPowerCycle = false;
+};
+
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QXLib::SingletonManager::Instance()->Reset();
+        Ce::ResetForTests();
+        Ce::SetUiThread();
+        Ce::SetScreenSize(320, 240);
+        QXDialog::SetScreenMode(1);
+        QXDialog::SetKeymapType(2);
+        QXLib::Plat::Instance()->Reset();
+        QXLib::Exception::Reset();
+        DataAcquisitionIfc::SetAvailable(true);
+        DataAcquisitionIfcControl::Instance().Reset();
+        WriteLibrary("strings_9.txt", "10204\tStarting\n65534\tTester\n65533\t1.2 RC3 build 77\n");
+        WriteLibrary("dialogs.txt", "dialog\t200\t0\t18\t240\t302\tWS_CHILD|WS_VISIBLE\tPage\n"
+                                    "control\t1040\tSTATIC\t10\t20\t100\t30\tWS_CHILD|WS_VISIBLE\tBody\n");
+    }
+    void TearDown() override
+    {
+        Ce::ResetForTests();
+        if (QXSplash::IsShown())
+            QXSplash::HideSplashScreen();
+        QXRes::ResourceLibrary::Instance().Unload();
+        DataAcquisitionIfc::SetAvailable(true);
+        DataAcquisitionIfcControl::Instance().Reset();
+        QXLib::Plat::Instance()->Reset();
+        QXLib::SingletonManager::Instance()->Reset();
+        QXDialog::SetScreenMode(2);
+    }
+    void WriteLibrary(const std::string& name, const std::string& bytes)
+    {
+        ASSERT_TRUE(root.WriteFile(QXLib::Str(kLibraryPath) + L"\\" + QXLib::Str(QXLib::FromLatin1(name).c_str()), bytes));
+    }
+    void LoadLibrary() { ASSERT_TRUE(QXDialog::LoadResources(kLibraryPath, L"test", 9)); }
+    // Everything ready now, through the pre-translation chain as the main loop does.
+    static void Pump()
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            if (!Ce::PreTranslateChain(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+    }
+    static void Key(HWND focus, UINT message, UINT vk)
+    {
+        MSG msg{};
+        msg.hwnd = focus;
+        msg.message = message;
+        msg.wParam = vk;
+        if (!Ce::PreTranslateChain(&msg))
+            ::DispatchMessage(&msg);
+    }
+    static std::vector<int> Leds()
+    {
+        std::vector<int> states;
+        for (int led = 1; led <= 3; ++led)
+            states.push_back(QXLib::Plat::Instance()->GetLed(led));
+        return states;
+    }
+
+    QXTest::TempDeviceRoot root;
+    QXTest::VirtualClock clock;
+};
+
+} // namespace ToolTest

@@ -9,6 +9,7 @@
 #include "CWnd.h"
 #include "CeHost.h"
 #include "CeInput.h"
+#include "CeScriptedInput.h"
 
 namespace CeTest {
 
@@ -37,24 +38,10 @@ public:
     BOOL CreateTop(int x = 0, int y = 0, int w = 100, int h = 100);
 };
 
-// A keypad script: key presses (down and up) and waits that move the virtual clock. When it
-// runs out while the loop idles it posts WM_QUIT with code 99.
-class ScriptSource : public Ce::InputSource {
+// A keypad script that ends the loop (WM_QUIT 99) once it has been played.
+class ScriptSource : public Ce::ScriptedInputSource {
 public:
-    void Key(BYTE vk);
-    void Down(BYTE vk);
-    void Up(BYTE vk);
-    void Wait(std::uint32_t ms);
-    bool Poll(Ce::InputEvent& event) override;
-    void Idle(std::uint32_t timeoutMs, const std::function<bool()>& woken) override;
-
-private:
-    struct Step {
-        bool isWait = false;
-        Ce::InputEvent event;
-        std::uint32_t ms = 0;
-    };
-    std::deque<Step> m_steps;
+    ScriptSource() { QuitWhenDone(99); }
 };
 
 } // namespace CeTest

@@ -1,0 +1,171 @@
+#include "Frontend.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CeHost.h"
+#include "CeInput.h"
+#include "CePower.h"
+#include "CeMessages.h"
+#include "DeviceControls.h"
+#include "FrontendOptions.h"
+#include "HeadlessRunner.h"
+#include "KeyScript.h"
+#include "QXAqeScenario.h"
+#include "QXDialog.h"
+#include "QXLibClock.h"
+#include "QXLibDevicePath.h"
+#include "QXLibFileSys.h"
+#include "QXLibPlat.h"
+#include "ResourceInstaller.h"
+#include "ScriptPlayer.h"
+#include "WindowFrontend.h"
+
+namespace QXFrontend {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kMaxScenarioBytes = 64 * 1024;
+const wchar_t* const kScenarioDevicePath = L"\\Internal Disk\\System\\Scenario.txt";
+
+int Fail(const std::string& program, const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+    std::fflush(stderr);
+    return k_nExitBadRun;
+}
+
+// The device root with its internal disk, and the programs' resource data in it.
+bool PrepareDeviceRoot(const FrontendOptions& o, std::string& error)
+{
+    const fs::path root = o.deviceRoot.empty() ? fs::path(QX_DEFAULT_DEVICE_ROOT) : fs::path(o.deviceRoot);
+    if (!QXLib::DeviceRoot::Set(root)) {
+        error = "cannot use " + root.string() + " as the device root";
+        return false;
+    }
+    if (!QXLib::DeviceRoot::AddVolume(L"Internal Disk")) {
+        error = "cannot create the Internal Disk in " + root.string();
+        return false;
+    }
+    const fs::path resources = o.resources.empty() ? fs::path(QX_DEFAULT_RESOURCES) : fs::path(o.resources);
+    std::string why;
+    if (!QXRes::ResourceInstaller::InstallToDevice(resources, why)) {
+        error = "cannot install the resource data: " + why;
+        return false;
+    }
+    return true;
+}
+
+// The scenario file goes into the device, where the simulated instrument reads it.
+bool ApplyScenario(const std::string& hostFile, std::string& error)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(hostFile, ec);
+    std::ifstream in(hostFile, std::ios::binary);
+    if (ec || !in || size > kMaxScenarioBytes) {
+        error = hostFile + ": cannot read the scenario (missing, or larger than 64 KiB)";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string bytes = text.str();
+    if (!QXLib::WriteFileAtomically(kScenarioDevicePath, bytes.data(), bytes.size())) {
+        error = "cannot write the scenario into the device root";
+        return false;
+    }
+    if (!QXAqe::Scenario::Apply(kScenarioDevicePath)) {
+        error = hostFile + ": the scenario is malformed (see the log for the line)";
+        return false;
+    }
+    return true;
+}
+
+void ConfigurePlatform(const FrontendOptions& o)
+{
+    QXDialog::SetScreenMode(o.screenMode);
+    QXDialog::SetKeymapType(o.keymap);
+    QXLib::Plat* plat = QXLib::Plat::Instance();
+    if (o.platformType)
+        plat->SetPlatformType(*o.platformType);
+    if (o.modelType)
+        plat->SetModelType(*o.modelType);
+    if (o.modelNumber)
+        plat->SetModelNumber(*o.modelNumber);
+    plat->SetAlternativeHardware(o.alternativeHardware);
+}
+
+} // namespace
+
+int Run(int argc, char** argv, WinMainFunction winMain)
+{
+    const std::string program = argc > 0 && argv[0] ? fs::path(argv[0]).filename().string() : "program";
+    FrontendOptions o;
+    std::string error;
+    if (!ParseFrontendOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), o, error))
+        return Fail(program, error + "\n" + FrontendUsage());
+    if (o.help) {
+        std::fputs(FrontendUsage(), stdout);
+        return 0;
+    }
+    std::wstring commandLine;
+    if (!JoinCommandLine(o.programArgs, commandLine, error))
+        return Fail(program, error);
+
+    std::unique_ptr<ScriptPlayer> player;
+    auto power = std::make_shared<Ce::ScriptedPowerSource>();
+    DeviceControls device(power);
+    if (!o.script.empty()) {
+        std::vector<ScriptCommand> commands;
+        if (!LoadKeyScript(o.script, commands, error))
+            return Fail(program, error);
+        const fs::path out = o.outDir.empty() ? fs::current_path() : fs::path(o.outDir);
+        std::error_code ec;
+        fs::create_directories(out, ec);
+        if (!fs::is_directory(out, ec))
+            return Fail(program, "cannot create the output folder " + out.string());
+        player = std::make_unique<ScriptPlayer>(std::move(commands), out, device);
+    }
+    if (!PrepareDeviceRoot(o, error))
+        return Fail(program, error);
+    if (!o.scenario.empty() && !ApplyScenario(o.scenario, error))
+        return Fail(program, error);
+    ConfigurePlatform(o);
+    Ce::SetPowerSource(power);
+
+    std::shared_ptr<Ce::InputSource> input;
+    std::shared_ptr<HeadlessRunner> headless;
+    if (o.IsHeadless()) {
+        QXLib::Clock::SetVirtual(true); // this thread drives time and runs the program's windows
+        headless = std::make_shared<HeadlessRunner>(*player, device);
+        input = headless;
+    } else {
+        WindowSettings settings;
+        settings.scale = o.scale;
+        settings.quitAfterMs = o.quitAfterMs;
+        input = OpenWindowFrontend(settings, player.get(), device, error);
+        if (!input)
+            return Fail(program, error);
+    }
+    Ce::SetInputSource(input);
+
+    const int result = winMain(nullptr, nullptr, commandLine.data(), SW_SHOW);
+
+    Ce::SetInputSource(nullptr);
+    input.reset();
+    if (player && player->HasFailed())
+        return Fail(program, o.script + ": " + player->Error());
+    if (player && !player->IsFinished()) {
+        Fail(program, o.script + ": the program ended before the script did; not run: " + player->NextCommandText());
+        return k_nExitScriptNotFinished;
+    }
+    return result;
+}
+
+} // namespace QXFrontend

@@ -1,0 +1,152 @@
+#include "FrontendOptions.h"
+
+#include <charconv>
+
+#include "QXLibStr.h"
+
+namespace QXFrontend {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long min, long long max, long long& value)
+{
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= min && value <= max;
+}
+
+} // namespace
+
+bool ParseFrontendOptions(const std::vector<std::string>& args, FrontendOptions& out, std::string& error)
+{
+    out = FrontendOptions{};
+    std::size_t i = 0;
+    // The value after an option; false (with the message) when it is missing.
+    auto value = [&](const std::string& option, std::string& v) {
+        if (i + 1 >= args.size()) {
+            error = option + " needs a value";
+            return false;
+        }
+        v = args[++i];
+        return true;
+    };
+    auto number = [&](const std::string& option, long long min, long long max, long long& n) {
+        std::string v;
+        if (!value(option, v))
+            return false;
+        if (!ParseInt(v, min, max, n)) {
+            error = option + ": \"" + v + "\" is not a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+            return false;
+        }
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        long long n = 0;
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a.rfind("--", 0) != 0)
+            break; // the program's words start here
+        if (a == "--help") {
+            out.help = true;
+        } else if (a == "--device-root") {
+            if (!value(a, out.deviceRoot))
+                return false;
+        } else if (a == "--resources") {
+            if (!value(a, out.resources))
+                return false;
+        } else if (a == "--script") {
+            if (!value(a, out.script))
+                return false;
+        } else if (a == "--out") {
+            if (!value(a, out.outDir))
+                return false;
+        } else if (a == "--scenario") {
+            if (!value(a, out.scenario))
+                return false;
+        } else if (a == "--window") {
+            out.window = true;
+        } else if (a == "--alternative-hardware") {
+            out.alternativeHardware = true;
+        } else if (a == "--quit-after") {
+            if (!number(a, 1, 3'600'000, n))
+                return false;
+            out.quitAfterMs = static_cast<unsigned>(n);
+        } else if (a == "--scale") {
+            if (!number(a, 1, 8, n))
+                return false;
+            out.scale = static_cast<int>(n);
+        } else if (a == "--screen-mode") {
+            if (!number(a, 1, 2, n))
+                return false;
+            out.screenMode = static_cast<int>(n);
+        } else if (a == "--keymap") {
+            if (!number(a, 1, 2, n))
+                return false;
+            out.keymap = static_cast<int>(n);
+        } else if (a == "--platform-type") {
+            if (!number(a, 0, 100, n))
+                return false;
+            out.platformType = static_cast<int>(n);
+        } else if (a == "--model-type") {
+            if (!number(a, 0, 100, n))
+                return false;
+            out.modelType = static_cast<int>(n);
+        } else if (a == "--model-number") {
+            if (!number(a, 0, 100, n))
+                return false;
+            out.modelNumber = static_cast<int>(n);
+        } else {
+            error = "unknown host option " + a + " (words for the program go after \"--\")";
+            return false;
+        }
+    }
+    for (; i < args.size(); ++i)
+        out.programArgs.push_back(args[i]);
+    if (!out.script.empty() && out.quitAfterMs) {
+        error = "--quit-after is for a window without a script; the script ends the run itself";
+        return false;
+    }
+    if (out.script.empty() && !out.window)
+        out.window = true;
+    return true;
+}
+
+bool JoinCommandLine(const std::vector<std::string>& words, std::wstring& line, std::string& error)
+{
+    line.clear();
+    for (const std::string& w : words) {
+        if (w.find('"') != std::string::npos) {
+            error = "the program's command line cannot hold a double quote: " + w;
+            return false;
+        }
+        const std::wstring wide = QXLib::Str::FromUtf8(w).c_str();
+        if (!line.empty())
+            line += L' ';
+        const bool quote = wide.empty() || wide.find_first_of(L" \t\r\n") != std::wstring::npos;
+        line += quote ? L"\"" + wide + L"\"" : wide;
+    }
+    return true;
+}
+
+const char* FrontendUsage()
+{
+    return "usage: PROGRAM [host options] [--] [program words such as Offroute, MemDB]\n"
+           "  --device-root DIR      folder that holds the instrument's volumes\n"
+           "  --resources DIR        resource source folder installed into the device root\n"
+           "  --script FILE          run headless, driven by a key script on the virtual clock\n"
+           "  --window               show the window (with --script: play the script through it)\n"
+           "  --quit-after MS        window without a script: end the program after MS ms\n"
+           "  --out DIR              folder for the script's shots and tree dumps\n"
+           "  --scale N              window pixels per screen pixel (1..8)\n"
+           "  --screen-mode N        1 (240 x 320) or 2 (640 x 480)\n"
+           "  --keymap N             1 (four soft keys) or 2 (six soft keys)\n"
+           "  --platform-type N  --model-type N  --model-number N  --alternative-hardware\n"
+           "  --scenario FILE        scenario of the simulated instrument\n"
+           "Window keys: F1-F6 soft keys, Shift, 0-9, arrows, Return, Esc, Space = fire,\n"
+           "  '.' dot, '-' plus/minus, F7 power cycle, F8 card in/out, F12 or PrintScreen print screen.\n";
+}
+
+} // namespace QXFrontend

@@ -1,0 +1,47 @@
+#pragma once
+// The headless front end: the input source of the UI thread's message loops on the virtual
+// clock. Whenever a loop has nothing left to do (every message handled, the screen painted,
+// no timer due) it runs the next script command: keys are handed out one event at a time,
+// each after the program settled from the one before; a wait moves the virtual clock forward
+// timer by timer, letting the program's other threads run at each step. When the script ends
+// (or fails) the program is asked to quit.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "CeInput.h"
+#include "ScriptPlayer.h"
+
+namespace QXFrontend {
+
+class HeadlessRunner : public Ce::InputSource, private ScriptHost {
+public:
+    explicit HeadlessRunner(ScriptPlayer& player, DeviceControls& device);
+
+    bool Poll(Ce::InputEvent& event) override;
+    void Idle(std::uint32_t timeoutMs, const std::function<bool()>& woken) override;
+
+    // The program was asked to quit because the script ended or failed.
+    bool HasAskedToQuit() const { return m_quitAsked; }
+
+private:
+    void SendKey(UINT vk, bool down) override;
+    bool TakeShot(const std::string& hostPath, std::string& error) override;
+
+    void StepWait(std::uint32_t timeoutMs, const std::function<bool()>& woken);
+    // Gives the program's other threads the real time they need to react to what just
+    // happened (bounded, so a busy thread cannot hang the run).
+    void Settle(const std::function<bool()>& woken, std::uint32_t capMs);
+    void AskToQuit(std::uint32_t timeoutMs);
+
+    ScriptPlayer& m_player;
+    DeviceControls& m_device;
+    std::deque<Ce::InputEvent> m_keys;
+    bool m_keyReady = false;
+    std::uint64_t m_waitLeft = 0;
+    bool m_quitAsked = false;
+    int m_idleAfterQuit = 0;
+};
+
+} // namespace QXFrontend

@@ -1,0 +1,32 @@
+#pragma once
+// The interactive front end: a window that shows the screen (scaled) and turns PC keys into
+// keypad keys. Built with SDL2 when the build finds it; without it, opening fails with a
+// message saying so.
+//
+// Keys: F1-F6 soft keys, Shift, 0-9 (also the number pad), arrows, Return (enter), Esc,
+// Space (fire), '.' (dot), '-' (plus/minus), F12 or PrintScreen (print screen); F7 power
+// cycle, F8 storage card in or out. Closing the window ends the program.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CeInput.h"
+#include "DeviceControls.h"
+#include "ScriptPlayer.h"
+
+namespace QXFrontend {
+
+struct WindowSettings {
+    int scale = 2;
+    // End the program after this many milliseconds (no script).
+    std::optional<unsigned> quitAfterMs;
+};
+
+// Opens the window. With a player the script is played through the window on the real clock
+// (its keys go in as PC key presses), and the program is asked to quit at its end; `shot`
+// then pictures the window itself. Null with the reason when no window can be opened.
+std::shared_ptr<Ce::InputSource> OpenWindowFrontend(const WindowSettings& settings, ScriptPlayer* player, DeviceControls& device,
+                                                    std::string& error);
+
+} // namespace QXFrontend

@@ -2,10 +2,9 @@
 
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
+#include "ToolGlobals.h"
 
 namespace {
-
-const QXLib::Guid k_guidResetWatchdog(L"{32ED38D7-2CE0-4FFF-B2FE-8C746454F536}");
 
 int FieldOrInvalid(const COleDateTime& dt, int (COleDateTime::*field)() const)
 {
@@ -21,7 +20,7 @@ bool IsSameDate(const COleDateTime& a, const COleDateTime& b)
 
 ResetWatchdog* ResetWatchdog::Instance()
 {
-    return QXLib::ManagedSingleton::GetInstance<ResetWatchdog>(k_guidResetWatchdog, "ResetWatchdog");
+    return QXLib::ManagedSingleton::GetInstance<ResetWatchdog>(g_guidResetWatchdog, "ResetWatchdog");
 }
 
 ResetWatchdog::ResetWatchdog()

@@ -9,6 +9,10 @@
 #include "DataAcquisition.h"
 #include "DataAcquisitionIfcControl.h"
 #include "Gdi.h"
+#include "QXCaptionItemBattery.h"
+#include "QXCaptionItemCard.h"
+#include "QXCaptionItemICP.h"
+#include "QXCaptionItemTime.h"
 #include "QXCommonSetup.h"
 #include "QXLibDevicePath.h"
 #include "QXLibException.h"
@@ -17,6 +21,7 @@
 #include "QXLibMath.h"
 #include "QXLibMem.h"
 #include "QXLibPlat.h"
+#include "ResetWatchdog.h"
 #include "ToolGlobals.h"
 #include "ToolView.h"
 
@@ -44,8 +49,8 @@ void ToolDialog::DoDataExchange(CDataExchange* dx)
 
 BOOL ToolDialog::QXOnInitDialog()
 {
-    // TODO: ResetWatchdog::Instance()->Kick() and CPowerDownEvent::Instance()->Register(m_hWnd)
-    // once the watchdog and the power-cycle handling are in.
+    ResetWatchdog::Instance()->Kick();
+    // TODO: CPowerDownEvent::Instance()->Register(m_hWnd) once the power-cycle handling is in.
     SetColours(g_crPartColour0, g_crPartColour1);
     QXDialog::QXOnInitDialog();
     InitStatus();
@@ -59,7 +64,11 @@ void ToolDialog::OnDestroy()
 
 void ToolDialog::CreateCaptionItems()
 {
-    // TODO: the time, battery, card and ICP caption items, in that order, once they exist.
+    QXCaptionItemList& items = GetCapItems();
+    items.Add(new QXCaptionItemTime);
+    items.Add(new QXCaptionItemBattery);
+    items.Add(new QXCaptionItemCard);
+    items.Add(new QXCaptionItemICP);
     QXDialog::CreateCaptionItems();
 }
 

@@ -23,4 +23,9 @@ void ResetForTests();
 // Number of live windows (tests use it to find leaks).
 int GetWindowCount();
 
+// The window tree as text, one window a line, children indented under their parent, top-level
+// windows bottom to top: class, id, text, screen rectangle, visible, enabled, focus. The
+// front end writes it for the script's "tree" command.
+std::wstring WindowTreeText();
+
 } // namespace Ce

@@ -119,3 +119,9 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC GetDC(HWND hwnd); // null hwnd: the whole screen
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC hdc);
+
+// Top-level windows (bottom to top), and the descendants of a window (each before its own
+// children), until the callback answers FALSE.
+using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM param);
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param);

@@ -12,10 +12,6 @@
 
 using namespace Ce::Detail;
 
-namespace Ce::Detail {
-extern thread_local CWnd* g_pCreatingWnd;
-}
-
 namespace {
 
 struct DialogData : ControlData {

@@ -11,10 +11,6 @@
 
 using namespace Ce::Detail;
 
-namespace Ce::Detail {
-extern thread_local CWnd* g_pCreatingWnd;
-}
-
 namespace {
 
 // Counts a handler of the object on the stack; the last one out runs a pending PostNcDestroy.

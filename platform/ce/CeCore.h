@@ -91,6 +91,10 @@ struct State {
 };
 
 State& GetState();
+
+// The object that the next window created on this thread attaches to (set just before
+// CreateWindowEx by CWnd::CreateEx and CDialog), so it hears WM_CREATE already.
+extern thread_local CWnd* g_pCreatingWnd;
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 // Lookups; the caller holds the lock.

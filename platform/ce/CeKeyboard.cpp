@@ -148,4 +148,10 @@ HWND SetActiveWindow(HWND hwnd)
     return old;
 }
 
-HWND SetForegroundWindow(HWND hwnd) { return SetActiveWindow(hwnd); }
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    if (!IsWindow(hwnd))
+        return FALSE;
+    SetActiveWindow(hwnd);
+    return TRUE;
+}

@@ -86,7 +86,7 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
-HWND SetForegroundWindow(HWND hwnd);
+BOOL SetForegroundWindow(HWND hwnd);
 
 // Keyboard.
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, DWORD_PTR extraInfo);

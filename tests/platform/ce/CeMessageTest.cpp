@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "CWinApp.h"
 #include "CeTestSupport.h"
 #include "TestSupport.h"
 
@@ -289,4 +290,27 @@ TEST_F(CeMessages, AThreadOwnsTheWindowsItCreatesAndRunsTheirMessages)
     stop = true;
     busy.join();
     EXPECT_FALSE(::IsWindow(popup.load()));
+}
+
+TEST_F(CeMessages, PeekFiltersByWindowAndPumpLeavesTheQuitForTheOuterLoop)
+{
+    RecordingWnd a;
+    RecordingWnd b;
+    ASSERT_TRUE(a.CreateTop());
+    ASSERT_TRUE(b.CreateTop(10, 10));
+    Drain();
+    b.PostMessage(WM_APP + 6);
+    a.PostMessage(WM_APP + 7);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, a.m_hWnd, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(WM_APP + 7, msg.message);
+    ASSERT_TRUE(::PeekMessage(&msg, a.m_hWnd, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(::PeekMessage(&msg, a.m_hWnd, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(WM_APP + 6, msg.message);
+
+    ::PostQuitMessage(4);
+    CWinThread thread;
+    EXPECT_FALSE(thread.PumpMessage());
+    EXPECT_EQ(4, RunLoop());
 }

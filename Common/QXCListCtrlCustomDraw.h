@@ -14,6 +14,8 @@ public:
     // Cell width from the control's width and the screen mode (5 icons across in mode 2,
     // else 3); cell height from two text lines plus the icon.
     virtual void SetIconSpacing(int iconSize);
+    // The list view's own spacing calls stay available.
+    using CListCtrl::SetIconSpacing;
     // Not owned; null reports to nobody.
     virtual void SetHandler(QXCListCtrlCustomDrawHandler* handler) { m_pHandler = handler; }
 

@@ -124,3 +124,27 @@ TEST_F(CeApp, FailedStartStillExitsAndASecondAppIsNotTheApplication)
     EXPECT_EQ(1, record.exits);
     EXPECT_EQ(nullptr, AfxGetMainWnd());
 }
+
+namespace {
+
+class RefusingView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return message == WM_CREATE ? -1 : CView::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST_F(CeApp, AViewThatRefusesItsWindowFailsTheDocumentCleanly)
+{
+    TestApp app(true);
+    CSingleDocTemplate t(1, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(RefusingView));
+    EXPECT_EQ(nullptr, t.OpenDocumentFile(nullptr));
+    EXPECT_EQ(nullptr, t.GetDocument());
+    EXPECT_EQ(nullptr, AfxGetMainWnd());
+    EXPECT_EQ(0, Ce::GetWindowCount());
+    EXPECT_EQ(nullptr, t.OpenDocumentFile(L"\\Internal Disk\\x.frf")); // files are not opened
+}

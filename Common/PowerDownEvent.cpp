@@ -198,6 +198,7 @@ unsigned CPowerDownEvent::ThreadFnc()
         } catch (...) {
             QXLib::Exception::Log(static_cast<std::uint32_t>(::GetLastError()), __FILE__, __LINE__);
             QXLib::Exception::CheckExceptionCount();
+            WaitForExitRequest(k_nPollMs); // a failure that repeats must not spin
         }
     }
     return 0;
@@ -324,7 +325,7 @@ void CPowerDownEvent::Signal()
     for (int i = 0; i < count; ++i) {
         const int eSeq = SequenceCode(i, count);
         if (!m_bSignalEnabled)
-            continue;
+            break;
         QXLOG(0, "Posting power message to client no %d (%p), eSeq:%d", i, static_cast<void*>(ahWindows[i]), eSeq);
         ::PostMessage(ahWindows[i], g_nPowerCycledMsg, static_cast<WPARAM>(eSeq), 0);
     }

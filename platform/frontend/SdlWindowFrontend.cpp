@@ -87,7 +87,7 @@ public:
         if (m_window)
             SDL_DestroyWindow(m_window);
         if (m_sdlUp)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Quit();
     }
 
     bool Open(std::string& error)

@@ -11,6 +11,9 @@ if(NOT XVFB_RUN)
   return()
 endif()
 fresh_folder("${RUN}")
+# The D-Bus library that SDL2 starts for its keyboard keeps its data to the end of the process,
+# which a leak-checking build would report; the headless runs check this program's own leaks.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 run_pageprog(WIN "${XVFB_RUN}" -a -s "-screen 0 800x600x24"
              "${PROGRAM}" --device-root "${RUN}/DeviceRoot" --out "${RUN}/out" --screen-mode 1 --scale 2
              --window --script "${SCRIPTS}/pageprog_window_smoke.txt")

@@ -1,6 +1,7 @@
 #include "FrontendOptions.h"
 
 #include <charconv>
+#include <utility>
 
 #include "QXLibStr.h"
 
@@ -13,6 +14,44 @@ bool ParseInt(const std::string& text, long long min, long long max, long long& 
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && value >= min && value <= max;
+}
+
+// The options that take a text (a path).
+std::string FrontendOptions::*FindTextOption(const std::string& name)
+{
+    static const std::pair<const char*, std::string FrontendOptions::*> options[] = {
+        {"--device-root", &FrontendOptions::deviceRoot}, {"--resources", &FrontendOptions::resources},
+        {"--script", &FrontendOptions::script},          {"--out", &FrontendOptions::outDir},
+        {"--scenario", &FrontendOptions::scenario},
+    };
+    for (const auto& [option, member] : options)
+        if (name == option)
+            return member;
+    return nullptr;
+}
+
+// The options that take a small whole number.
+struct IntOption {
+    const char* name;
+    int min, max;
+    void (*store)(FrontendOptions&, int);
+};
+
+const IntOption kIntOptions[] = {
+    {"--scale", 1, 8, [](FrontendOptions& o, int v) { o.scale = v; }},
+    {"--screen-mode", 1, 2, [](FrontendOptions& o, int v) { o.screenMode = v; }},
+    {"--keymap", 1, 2, [](FrontendOptions& o, int v) { o.keymap = v; }},
+    {"--platform-type", 0, 100, [](FrontendOptions& o, int v) { o.platformType = v; }},
+    {"--model-type", 0, 100, [](FrontendOptions& o, int v) { o.modelType = v; }},
+    {"--model-number", 0, 100, [](FrontendOptions& o, int v) { o.modelNumber = v; }},
+};
+
+const IntOption* FindIntOption(const std::string& name)
+{
+    for (const IntOption& o : kIntOptions)
+        if (name == o.name)
+            return &o;
+    return nullptr;
 }
 
 } // namespace
@@ -51,20 +90,8 @@ bool ParseFrontendOptions(const std::vector<std::string>& args, FrontendOptions&
             break; // the program's words start here
         if (a == "--help") {
             out.help = true;
-        } else if (a == "--device-root") {
-            if (!value(a, out.deviceRoot))
-                return false;
-        } else if (a == "--resources") {
-            if (!value(a, out.resources))
-                return false;
-        } else if (a == "--script") {
-            if (!value(a, out.script))
-                return false;
-        } else if (a == "--out") {
-            if (!value(a, out.outDir))
-                return false;
-        } else if (a == "--scenario") {
-            if (!value(a, out.scenario))
+        } else if (std::string FrontendOptions::*text = FindTextOption(a)) {
+            if (!value(a, out.*text))
                 return false;
         } else if (a == "--window") {
             out.window = true;
@@ -74,30 +101,10 @@ bool ParseFrontendOptions(const std::vector<std::string>& args, FrontendOptions&
             if (!number(a, 1, 3'600'000, n))
                 return false;
             out.quitAfterMs = static_cast<unsigned>(n);
-        } else if (a == "--scale") {
-            if (!number(a, 1, 8, n))
+        } else if (const IntOption* opt = FindIntOption(a)) {
+            if (!number(a, opt->min, opt->max, n))
                 return false;
-            out.scale = static_cast<int>(n);
-        } else if (a == "--screen-mode") {
-            if (!number(a, 1, 2, n))
-                return false;
-            out.screenMode = static_cast<int>(n);
-        } else if (a == "--keymap") {
-            if (!number(a, 1, 2, n))
-                return false;
-            out.keymap = static_cast<int>(n);
-        } else if (a == "--platform-type") {
-            if (!number(a, 0, 100, n))
-                return false;
-            out.platformType = static_cast<int>(n);
-        } else if (a == "--model-type") {
-            if (!number(a, 0, 100, n))
-                return false;
-            out.modelType = static_cast<int>(n);
-        } else if (a == "--model-number") {
-            if (!number(a, 0, 100, n))
-                return false;
-            out.modelNumber = static_cast<int>(n);
+            opt->store(out, static_cast<int>(n));
         } else {
             error = "unknown host option " + a + " (words for the program go after \"--\")";
             return false;

@@ -65,3 +65,12 @@ function(expect_png file width height)
   expect_equal("width of ${file}" "${w}" "${width}")
   expect_equal("height of ${file}" "${h}" "${height}")
 endfunction()
+
+# The run fails with the exit code and a message that holds the piece.
+function(expect_failed_run prefix code piece)
+  expect_equal("exit code of ${prefix}" "${${prefix}_CODE}" "${code}")
+  string(FIND "${${prefix}_ERR}" "${piece}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${prefix}: the message does not say [${piece}]: ${${prefix}_ERR}")
+  endif()
+endfunction()

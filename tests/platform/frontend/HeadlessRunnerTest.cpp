@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "CWnd.h"
-#include "CeHost.h"
 #include "CeLoop.h"
 #include "HeadlessRunner.h"
 #include "QXLibClock.h"
 #include "TestSupport.h"
+#include "WindowLayerFixture.h"
 
 namespace {
 
@@ -30,22 +30,8 @@ public:
     std::uint64_t start = 0;
 };
 
-class HeadlessRunnerTest : public ::testing::Test {
+class HeadlessRunnerTest : public WindowLayerFixture {
 protected:
-    void SetUp() override
-    {
-        QXLib::Clock::SetVirtual(true);
-        Ce::ResetForTests();
-        Ce::SetUiThread();
-        Ce::SetScreenSize(240, 320);
-    }
-    void TearDown() override
-    {
-        Ce::SetInputSource(nullptr);
-        Ce::ResetForTests();
-        QXLib::Clock::SetVirtual(false);
-    }
-
     // Plays a script against one focused window with a one-second timer; the loop's quit code.
     int Play(const std::string& script, QXFrontend::ScriptPlayer*& playerOut)
     {

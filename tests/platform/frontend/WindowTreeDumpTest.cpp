@@ -3,30 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "CWnd.h"
-#include "CeHost.h"
-#include "CeInput.h"
-#include "QXLibClock.h"
+#include "WindowLayerFixture.h"
 #include "WindowTreeDump.h"
 
 namespace {
 
 class PageWnd : public CWnd {};
 
-class WindowTreeDumpTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QXLib::Clock::SetVirtual(true);
-        Ce::ResetForTests();
-        Ce::SetUiThread();
-        Ce::SetScreenSize(240, 320);
-    }
-    void TearDown() override
-    {
-        Ce::ResetForTests();
-        QXLib::Clock::SetVirtual(false);
-    }
-};
+using WindowTreeDumpTest = WindowLayerFixture;
 
 HWND Child(HWND parent, int id, const wchar_t* text, DWORD style, int x, int y)
 {

@@ -3,12 +3,13 @@
 include(${CMAKE_CURRENT_LIST_DIR}/CheckSupport.cmake)
 fresh_folder("${RUN}")
 run_pageprog(RUN "${PROGRAM}" --device-root "${RUN}/DeviceRoot" --out "${RUN}/out" --screen-mode 2
-             --script "${SCRIPTS}/pageprog_headless.txt")
+             --script "${SCRIPTS}/pageprog_headless.txt" Offroute "/MemDB" "two words")
 expect_equal("exit code (stderr: ${RUN_ERR})" "${RUN_CODE}" "0")
 set(out "${RUN}/out")
 
 # The first page, focused, before any key.
-expect_line("${out}/start.txt" "PageProgHost" "object=CWnd" "rect=0,0,640,480" "visible")
+# The words after the host options reached the program's WinMain as its command line.
+expect_line("${out}/start.txt" "PageProgHost" "object=CWnd" "text=\"Page program [Offroute /MemDB \\\"two words\\\"]\"" "rect=0,0,640,480" "visible")
 expect_line("${out}/start.txt" "  #32770 object=PageProg::DlgCounterPage")
 expect_line("${out}/start.txt" "text=\"Presses: 0\"" "visible" "enabled")
 expect_line("${out}/start.txt" "text=\"Answer: none\"")

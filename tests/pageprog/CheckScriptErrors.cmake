@@ -19,3 +19,8 @@ run_pageprog(MISSING ${common} --script "${RUN}/no-such-script.txt")
 expect_failed_run(MISSING 2 "cannot read the script")
 run_pageprog(OPTION ${common} --colour blue)
 expect_failed_run(OPTION 2 "unknown host option --colour")
+
+# A malformed scenario of the simulated instrument stops the run before the program starts.
+file(WRITE "${RUN}/bad-scenario.txt" "rpm = fast\n")
+run_pageprog(SCENARIO ${common} --scenario "${RUN}/bad-scenario.txt" --script "${SCRIPTS}/pageprog_ends_early.txt")
+expect_failed_run(SCENARIO 2 "the scenario is malformed")

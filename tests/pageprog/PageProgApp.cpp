@@ -5,6 +5,7 @@
 #include "QXLibInit.h"
 #include "QXLibLog.h"
 #include "QXLibMem.h"
+#include "QXLibStr.h"
 #include "WinMain.h"
 
 namespace PageProg {
@@ -30,7 +31,11 @@ BOOL PageProgApp::InitInstance()
     ::RegisterClass(&wc);
     int width = 0, height = 0;
     QXDialog::GetScreenDimensions(width, height);
-    if (!m_host.CreateEx(0, kHostClass, L"Page program", WS_POPUP | WS_VISIBLE, RECT{0, 0, width, height}, nullptr, 0))
+    // The host's title shows the command line the program was given, for the tests to see.
+    QXLib::Str title(L"Page program");
+    if (m_lpCmdLine && *m_lpCmdLine)
+        title += QXLib::Str(L" [") + m_lpCmdLine + L"]";
+    if (!m_host.CreateEx(0, kHostClass, title, WS_POPUP | WS_VISIBLE, RECT{0, 0, width, height}, nullptr, 0))
         return FALSE;
     m_pMainWnd = &m_host;
     auto* page = new DlgCounterPage(&m_host);

@@ -1,19 +1,26 @@
-// The window of the interactive front end, on SDL2. Runs on the UI thread: the message loops
-// pull its keys (Poll) and wait in it when they have nothing to do (Idle), so the window stays
-// live inside modal dialogs too.
+// The window of the interactive front end, on SDL2. A display thread of its own owns every
+// SDL call: it shows the screen about 30 times a second whatever the UI thread does (so the
+// busy indicator, drawn while the UI thread is blocked, reaches the window) and turns PC keys
+// into keypad events. The message loops of the UI thread pull those events (Poll) and wait for
+// them when they have nothing to do (Idle), so the window stays live inside modal dialogs too.
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "BmpCodec.h"
 #include "CeWinApi.h"
 #include "Framebuffer.h"
 #include "GdiLock.h"
 #include "Image.h"
-#include "KeypadKeys.h"
 #include "QXKeypad.h"
 #include "QXLibLog.h"
 #include "WindowFrontend.h"
@@ -23,9 +30,13 @@ namespace QXFrontend {
 namespace {
 
 constexpr std::uint64_t kFrameMs = 30;
+constexpr int kEventSliceMs = 10;
+constexpr auto kIdleSlice = std::chrono::milliseconds(5);
 constexpr SDL_Keycode kPowerCycleKey = SDLK_F7;
 constexpr SDL_Keycode kCardKey = SDLK_F8;
 const char* const kCardName = "Storage Card";
+// Marks the key events a script sent, so the script waits until the program had them.
+constexpr Uint32 kScriptKeyMark = 0x51D0;
 
 // The keypad key of a PC key; 0 for none.
 UINT KeypadKeyOf(SDL_Keycode key)
@@ -71,6 +82,11 @@ SDL_Keycode PcKeyOf(UINT vk)
     return SDLK_UNKNOWN;
 }
 
+struct KeyEvent {
+    Ce::InputEvent event;
+    bool fromScript = false;
+};
+
 class SdlWindowFrontend : public Ce::InputSource, private ScriptHost {
 public:
     SdlWindowFrontend(const WindowSettings& settings, ScriptPlayer* player, DeviceControls& device)
@@ -80,143 +96,102 @@ public:
 
     ~SdlWindowFrontend() override
     {
-        if (m_texture)
-            SDL_DestroyTexture(m_texture);
-        if (m_renderer)
-            SDL_DestroyRenderer(m_renderer);
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-        if (m_sdlUp)
-            SDL_Quit();
+        m_stop = true;
+        if (m_display.joinable())
+            m_display.join();
     }
 
     bool Open(std::string& error)
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        m_sdlUp = true;
-        const QXGdi::Framebuffer& fb = QXGdi::Framebuffer::Instance();
-        m_width = fb.Width();
-        m_height = fb.Height();
-        m_window = SDL_CreateWindow("Quorvane instrument", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_width * m_settings.scale,
-                                    m_height * m_settings.scale, SDL_WINDOW_SHOWN);
-        if (m_window)
-            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-        if (m_renderer)
-            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m_width, m_height);
-        if (!m_texture) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        m_start = SDL_GetTicks64();
-        Present();
-        return true;
+        std::promise<std::string> opened;
+        auto result = opened.get_future();
+        m_display = std::thread([this, &opened] { DisplayThread(opened); });
+        error = result.get();
+        return error.empty();
     }
+
+    // UI thread -----------------------------------------------------------------------------
 
     bool Poll(Ce::InputEvent& event) override
     {
-        PresentIfDue();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                ::PostQuitMessage(0);
-                continue;
-            }
-            if (e.type == SDL_WINDOWEVENT) {
-                Present();
-                continue;
-            }
-            if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP)
-                continue;
-            const bool down = e.type == SDL_KEYDOWN;
-            if (e.key.keysym.sym == kPowerCycleKey || e.key.keysym.sym == kCardKey) {
-                if (down && !e.key.repeat)
-                    DeviceKey(e.key.keysym.sym);
-                continue;
-            }
-            const UINT vk = KeypadKeyOf(e.key.keysym.sym);
-            if (!vk)
-                continue;
-            event = Ce::InputEvent{};
-            event.vk = static_cast<BYTE>(vk);
-            event.down = down;
-            return true;
-        }
-        return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_closed && !m_quitAsked)
+            AskToQuit();
+        if (m_keys.empty())
+            return false;
+        event = m_keys.front().event;
+        if (m_keys.front().fromScript)
+            --m_scriptKeysInFlight;
+        m_keys.pop_front();
+        return true;
     }
 
     void Idle(std::uint32_t timeoutMs, const std::function<bool()>& woken) override
     {
-        const std::uint64_t start = SDL_GetTicks64();
-        const std::uint64_t end = timeoutMs == 0xFFFFFFFFu ? UINT64_MAX : start + timeoutMs;
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = timeoutMs == 0xFFFFFFFFu ? std::chrono::steady_clock::time_point::max()
+                                                  : start + std::chrono::milliseconds(timeoutMs);
+        std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            if (woken())
+            if (woken() || !m_keys.empty() || (m_closed && !m_quitAsked))
                 return;
-            PresentIfDue();
-            const std::uint64_t now = SDL_GetTicks64();
-            if (m_settings.quitAfterMs && now - m_start >= *m_settings.quitAfterMs && !m_quitAsked) {
+            const auto now = std::chrono::steady_clock::now();
+            if (m_settings.quitAfterMs && now - m_start >= std::chrono::milliseconds(*m_settings.quitAfterMs) && !m_quitAsked) {
                 AskToQuit();
                 return;
             }
-            if (m_player && !m_quitAsked && now >= m_waitUntil && !HasPendingKeys()) {
+            if (m_player && !m_quitAsked && now >= m_waitUntil && m_scriptKeysInFlight == 0) {
+                lock.unlock();
                 RunScript();
                 return;
             }
             if (now >= end)
                 return;
-            std::uint64_t slice = std::min<std::uint64_t>(end - now, kFrameMs);
-            if (m_player && m_waitUntil > now)
-                slice = std::min<std::uint64_t>(slice, m_waitUntil - now);
-            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<std::uint64_t>(slice, 1))))
-                return; // an event for Poll
+            m_changed.wait_until(lock, std::min(end, now + kIdleSlice));
         }
     }
 
 private:
     void SendKey(UINT vk, bool down) override
     {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_scriptKeysInFlight;
+        }
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = PcKeyOf(vk);
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
-        e.key.windowID = SDL_GetWindowID(m_window);
-        SDL_PushEvent(&e);
+        e.key.keysym.unused = kScriptKeyMark;
+        SDL_PushEvent(&e); // thread-safe; the display thread turns it into a keypad event
     }
 
-    // The window as it shows the screen, read back from the renderer.
+    // The window as it shows the screen, read back by the display thread.
     bool TakeShot(const std::string& hostPath, std::string& error) override
     {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(m_renderer, &w, &h);
-        Render();
-        QXGdi::Image image(w, h);
-        const bool read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB888, image.pixels.data(), w * 4) == 0;
-        SDL_RenderPresent(m_renderer);
-        for (auto& p : image.pixels)
-            p &= 0x00FFFFFFu;
-        if (!read || !QXGdi::SaveImagePng(image, hostPath)) {
-            error = read ? "cannot write " + hostPath : std::string("cannot read the window: ") + SDL_GetError();
+        std::promise<bool> done;
+        auto result = done.get_future();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_shotPath = hostPath;
+            m_shotDone = &done;
+        }
+        if (!result.get()) {
+            error = "cannot picture the window into " + hostPath;
             return false;
         }
         return true;
-    }
-
-    bool HasPendingKeys()
-    {
-        SDL_PumpEvents();
-        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP) > 0;
     }
 
     void RunScript()
     {
         std::uint32_t waitMs = 0;
         switch (m_player->RunNext(*this, waitMs)) {
-        case ScriptPlayer::Step::eWait:
-            m_waitUntil = SDL_GetTicks64() + waitMs;
+        case ScriptPlayer::Step::eWait: {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_waitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
             break;
+        }
         case ScriptPlayer::Step::eEnd:
         case ScriptPlayer::Step::eError:
             AskToQuit();
@@ -226,10 +201,85 @@ private:
         }
     }
 
+    // WM_QUIT goes to the calling thread's queue, so only the UI thread asks.
     void AskToQuit()
     {
         m_quitAsked = true;
         ::PostQuitMessage(0);
+    }
+
+    // Display thread ------------------------------------------------------------------------
+
+    void DisplayThread(std::promise<std::string>& opened)
+    {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        const QXGdi::Framebuffer& fb = QXGdi::Framebuffer::Instance();
+        const int width = fb.Width();
+        const int height = fb.Height();
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            window = SDL_CreateWindow("Quorvane instrument", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * m_settings.scale,
+                                      height * m_settings.scale, SDL_WINDOW_SHOWN);
+            if (window)
+                renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            if (renderer)
+                texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        }
+        if (!texture) {
+            opened.set_value(std::string("cannot open a window: ") + SDL_GetError());
+        } else {
+            m_start = std::chrono::steady_clock::now();
+            opened.set_value({});
+            Show(renderer, texture, width, height);
+            while (!m_stop) {
+                SDL_Event e;
+                if (SDL_WaitEventTimeout(&e, kEventSliceMs))
+                    Handle(e);
+                TakePendingShot(renderer, texture, width, height);
+                if (SDL_GetTicks64() - m_lastFrame >= kFrameMs)
+                    Show(renderer, texture, width, height);
+            }
+        }
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    void Handle(const SDL_Event& e)
+    {
+        if (e.type == SDL_QUIT) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closed = true;
+            m_changed.notify_all();
+            return;
+        }
+        if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP)
+            return;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (e.key.keysym.sym == kPowerCycleKey || e.key.keysym.sym == kCardKey) {
+            if (down && !e.key.repeat)
+                DeviceKey(e.key.keysym.sym);
+            return;
+        }
+        const bool fromScript = e.key.keysym.unused == kScriptKeyMark;
+        const UINT vk = KeypadKeyOf(e.key.keysym.sym);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!vk) {
+            if (fromScript)
+                --m_scriptKeysInFlight;
+            return;
+        }
+        KeyEvent k;
+        k.event.vk = static_cast<BYTE>(vk);
+        k.event.down = down;
+        k.fromScript = fromScript;
+        m_keys.push_back(k);
+        m_changed.notify_all();
     }
 
     void DeviceKey(SDL_Keycode key)
@@ -244,43 +294,65 @@ private:
             QXLOG(2, "Front end: %s", error.c_str());
     }
 
-    void Render()
+    void Render(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height)
     {
         {
             QXGdi::GdiLock lock;
             const QXGdi::Image image = QXGdi::Framebuffer::Instance().ToImage();
-            if (image.width == m_width && image.height == m_height)
-                SDL_UpdateTexture(m_texture, nullptr, image.pixels.data(), m_width * 4);
+            if (image.width == width && image.height == height)
+                SDL_UpdateTexture(texture, nullptr, image.pixels.data(), width * 4);
         }
-        SDL_RenderClear(m_renderer);
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     }
 
-    void Present()
+    void Show(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height)
     {
-        Render();
-        SDL_RenderPresent(m_renderer);
+        Render(renderer, texture, width, height);
+        SDL_RenderPresent(renderer);
         m_lastFrame = SDL_GetTicks64();
     }
 
-    void PresentIfDue()
+    void TakePendingShot(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height)
     {
-        if (SDL_GetTicks64() - m_lastFrame >= kFrameMs)
-            Present();
+        std::string path;
+        std::promise<bool>* done = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            std::swap(done, m_shotDone);
+            path = m_shotPath;
+        }
+        if (!done)
+            return;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        Render(renderer, texture, width, height);
+        QXGdi::Image image(w, h);
+        const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, image.pixels.data(), w * 4) == 0;
+        SDL_RenderPresent(renderer);
+        for (auto& p : image.pixels)
+            p &= 0x00FFFFFFu;
+        done->set_value(read && QXGdi::SaveImagePng(image, path));
     }
 
     WindowSettings m_settings;
     ScriptPlayer* m_player;
     DeviceControls& m_device;
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
-    bool m_sdlUp = false;
-    int m_width = 0;
-    int m_height = 0;
-    std::uint64_t m_start = 0;
-    std::uint64_t m_lastFrame = 0;
-    std::uint64_t m_waitUntil = 0;
+    std::thread m_display;
+    std::atomic<bool> m_stop{false};
+    std::uint64_t m_lastFrame = 0; // display thread only
+
+    std::mutex m_mutex; // guards what both threads touch below
+    std::condition_variable m_changed;
+    std::deque<KeyEvent> m_keys;
+    int m_scriptKeysInFlight = 0;
+    bool m_closed = false;
+    std::string m_shotPath;
+    std::promise<bool>* m_shotDone = nullptr;
+
+    // UI thread only (m_start is set before Open returns).
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_waitUntil;
     bool m_quitAsked = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "DataAcquisition.h"
 #include "DataAcquisitionIfcControl.h"
+#include "PowerDownEvent.h"
 #include "QXCommonSetup.h"
 #include "QXDialog.h"
 #include "QXLibMem.h"
@@ -160,7 +161,7 @@ int ToolApp::ExitInstance()
     if (QXLib::_IsValidPtr(DataAcquisitionIfc::Instance()))
         DataAcquisitionIfcControl::Instance().Close();
     CloseAllDocuments(TRUE);
-    // TODO: CPowerDownEvent::Instance()->ShutDown() once the power-cycle handling is in.
+    CPowerDownEvent::Instance()->ShutDown();
     m_logger.Stop();
     return CWinApp::ExitInstance();
 }

@@ -9,6 +9,7 @@
 #include "DataAcquisition.h"
 #include "DataAcquisitionIfcControl.h"
 #include "Gdi.h"
+#include "PowerDownEvent.h"
 #include "QXCaptionItemBattery.h"
 #include "QXCaptionItemCard.h"
 #include "QXCaptionItemICP.h"
@@ -50,17 +51,14 @@ void ToolDialog::DoDataExchange(CDataExchange* dx)
 BOOL ToolDialog::QXOnInitDialog()
 {
     ResetWatchdog::Instance()->Kick();
-    // TODO: CPowerDownEvent::Instance()->Register(m_hWnd) once the power-cycle handling is in.
+    CPowerDownEvent::Instance()->Register(m_hWnd);
     SetColours(g_crPartColour0, g_crPartColour1);
     QXDialog::QXOnInitDialog();
     InitStatus();
     return ToolOnInitDialog() ? TRUE : FALSE;
 }
 
-void ToolDialog::OnDestroy()
-{
-    // TODO: CPowerDownEvent::Instance()->UnRegister(m_hWnd) once the power-cycle handling is in.
-}
+void ToolDialog::OnDestroy() { CPowerDownEvent::Instance()->UnRegister(m_hWnd); }
 
 void ToolDialog::CreateCaptionItems()
 {
@@ -338,11 +336,11 @@ LRESULT ToolDialog::_OnCursorKeyRelease(WPARAM key, LPARAM)
     return 0;
 }
 
-LRESULT ToolDialog::_OnPowerCycled(WPARAM, LPARAM)
+LRESULT ToolDialog::_OnPowerCycled(WPARAM sequence, LPARAM)
 {
     try {
         QXLOG_BLOCK("ToolDialog::_OnPowerCycled");
-        // TODO: CPowerDownEvent::PreOnPowerCycled(sequence, this) once the power-cycle handling is in.
+        CPowerDownEvent::PreOnPowerCycled(static_cast<int>(sequence), this);
         OnPowerCycled();
         ToolView* view = ToolView::GetToolView();
         view->SwitchDisplay(true);
@@ -353,7 +351,7 @@ LRESULT ToolDialog::_OnPowerCycled(WPARAM, LPARAM)
         } else {
             QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
         }
-        // TODO: CPowerDownEvent::PostOnPowerCycled(sequence, this) once the power-cycle handling is in.
+        CPowerDownEvent::PostOnPowerCycled(static_cast<int>(sequence), this);
     } catch (...) {
         QXLib::Exception::Log(::GetLastError(), __FILE__, __LINE__);
         QXLib::Exception::CheckExceptionCount();

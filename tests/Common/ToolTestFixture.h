@@ -1,6 +1,6 @@
 #pragma once
 // The world the tool-framework tests run in: a fresh device root with a small resource
-// library, the virtual clock, a clean window layer, platform record, singletons and
+// library, a clean window layer, platform record, singletons and
 // acquisition interface, and a page class that records what reaches it.
 
 #include <gtest/gtest.h>
@@ -141,8 +141,9 @@ protected:
         return states;
     }
 
+    // The real clock: the power watcher's thread waits on it, and a shut-down must see that
+    // thread end.
     QXTest::TempDeviceRoot root;
-    QXTest::VirtualClock clock;
 };
 
 } // namespace ToolTest

@@ -9,7 +9,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "CWinApp.h"
 #include "CWnd.h"
 #include "BmpCodec.h"
 #include "QXLibStr.h"
@@ -48,18 +47,6 @@ std::string TypeName(const CWnd& object)
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && name ? name.get() : mangled;
-}
-
-bool IsChildWindow(HWND hwnd) { return (::GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) != 0; }
-
-// Some window that exists, to find the others from.
-HWND AnyWindow()
-{
-    if (HWND h = ::GetActiveWindow())
-        return h;
-    if (CWnd* main = AfxGetMainWnd(); main && ::IsWindow(main->m_hWnd))
-        return main->m_hWnd;
-    return ::GetFocus();
 }
 
 // Siblings of a window (itself included) from bottom to top.
@@ -107,12 +94,16 @@ void DumpWindow(HWND hwnd, int depth, HWND focus, std::string& out)
 
 std::string DumpWindowTree()
 {
-    HWND any = AnyWindow();
-    while (any && IsChildWindow(any))
-        any = ::GetParent(any);
+    std::vector<HWND> tops;
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tops));
     std::string out;
     const HWND focus = ::GetFocus();
-    for (HWND top : SiblingsBottomUp(any))
+    for (HWND top : tops)
         DumpWindow(top, 0, focus, out);
     if (out.empty())
         out = "(no windows)\n";

@@ -4,8 +4,7 @@
 //   CLASS object=TYPE id=N text="..." rect=L,T,R,B visible|hidden enabled|disabled [focus]
 // CLASS is the window class, TYPE the class of the attached window object (when there is
 // one), rect the window's screen rectangle. Texts are UTF-8; line breaks, tabs, quotes and backslashes
-// are escaped with a backslash. The top-level windows are found from the active window, the
-// main window or the focus, whichever exists first.
+// are escaped with a backslash.
 
 #include <string>
 

@@ -44,7 +44,6 @@ TEST_F(WindowTreeDumpTest, TopLevelWindowsBottomToTopAndNoWindows)
     PageWnd first, second;
     ASSERT_TRUE(first.CreateEx(0, nullptr, L"first", WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}, nullptr, 0));
     ASSERT_TRUE(second.CreateEx(0, nullptr, L"second", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
-    ::SetActiveWindow(first.m_hWnd); // the dump finds the top-level windows from the active one
     const std::string tree = QXFrontend::DumpWindowTree();
     ASSERT_NE(std::string::npos, tree.find("text=\"second\" rect=0,0,10,10 hidden")) << tree;
     EXPECT_LT(tree.find("first"), tree.find("second"));

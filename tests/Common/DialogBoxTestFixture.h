@@ -1,0 +1,73 @@
+#pragma once
+// The world of the message box, text entry and progress tests: the framework test world with
+// the repository's own resource data installed and loaded (the real templates, texts and
+// busy frames), and a scripted keypad that the modal loops read.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "CeScriptedInput.h"
+#include "ResourceInstaller.h"
+#include "ToolTestFixture.h"
+
+namespace DialogBoxTest {
+
+inline std::filesystem::path ResourceSource()
+{
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
+}
+
+class DialogBoxTest : public ToolTest::FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(QXRes::ResourceInstaller::InstallToDevice(ResourceSource(), error)) << error;
+        ASSERT_TRUE(QXDialog::LoadResources(L"\\Internal Disk\\System\\Extensions\\FRF_rc.dll", L"frf", 9));
+        script = std::make_shared<Ce::ScriptedInputSource>();
+        // A script that runs dry ends a modal loop instead of hanging the test.
+        script->QuitWhenDone(99);
+        Ce::SetInputSource(script);
+    }
+    void TearDown() override
+    {
+        Ce::SetInputSource(nullptr);
+        FrameworkTest::TearDown();
+    }
+    // Keys in order, each pressed and released.
+    void Keys(std::initializer_list<BYTE> keys)
+    {
+        for (BYTE vk : keys)
+            script->Key(vk);
+    }
+    // Waits in real time for another thread to get somewhere (the busy indicator's thread).
+    static bool Eventually(const std::function<bool()>& pred, int ms = 3000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    static std::wstring Text(HWND hwnd)
+    {
+        wchar_t buffer[256] = {};
+        ::GetWindowText(hwnd, buffer, 256);
+        return buffer;
+    }
+    static bool HasVisibleStyle(HWND hwnd)
+    {
+        return hwnd && (static_cast<DWORD>(::GetWindowLong(hwnd, GWL_STYLE)) & WS_VISIBLE) != 0;
+    }
+
+    std::shared_ptr<Ce::ScriptedInputSource> script;
+};
+
+} // namespace DialogBoxTest

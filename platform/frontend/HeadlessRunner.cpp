@@ -66,6 +66,7 @@ bool HeadlessRunner::TakeShot(const std::string& hostPath, std::string& error)
 void HeadlessRunner::Idle(std::uint32_t timeoutMs, const std::function<bool()>& woken)
 {
     if (!m_keys.empty()) {
+        Settle(woken, kSettleCapMs); // threads the last key started have their turn first
         m_keyReady = true;
         return;
     }

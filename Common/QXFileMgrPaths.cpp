@@ -8,6 +8,7 @@
 #include "QXLibPlat.h"
 #include "QXLibRegistry.h"
 #include "QXLibTime.h"
+#include "QueryDlg.h"
 
 int QXFileMgr::c_nModuleId = 0;
 wchar_t QXFileMgr::c_szDefaultName[QXFileMgr::k_nDefaultNameChars] = {};
@@ -17,6 +18,8 @@ namespace {
 const wchar_t* const kInternalDisk = L"\\Internal Disk";
 const wchar_t* const kProgramFolder = L"\\Internal Disk\\System\\Extensions\\%s\\";
 const wchar_t* const kSetupsFolder = L"\\Internal Disk\\System\\Extensions\\%s\\Setups\\";
+constexpr UINT k_nSpaceTooLowId = 10254;
+constexpr UINT k_nSpaceLowGoOnId = 10255;
 
 // The root of a storage; empty when the storage has no card name on this platform.
 QXLib::Str StorageRoot(int storage)
@@ -165,4 +168,37 @@ bool QXFileMgr::SetLastName(const QXLib::Str& name)
     if (!registry.Open(QXLib::Registry::eCurrentUser, GetRegistryKey(), QXLib::Registry::eReadWrite))
         return false;
     return registry.SetValue(L"LastName", name);
+}
+
+bool QXFileMgr::CheckDiskSpace(const QXLib::Str& path, int mode, std::int32_t additionalBytes)
+{
+    QXLib::FileSys::CreateFolder(QXLib::FileSys::GetFolder(path));
+    // A volume that cannot tell its free space counts as full.
+    const std::uint64_t freeBytes = QXLib::FileSys::GetFreeBytes(path);
+    QXLOG(0, L"Disk space available on '%s' = %llu kB", static_cast<const wchar_t*>(path),
+          static_cast<unsigned long long>(freeBytes / 1024));
+    const std::int64_t needed = static_cast<std::int64_t>(k_nMinFreeBytes) + additionalBytes;
+    if (needed <= 0 || freeBytes >= static_cast<std::uint64_t>(needed))
+        return true;
+
+    QXLOG(2, "Not enough disk space: Avail(%llu) !< Minimum(%llu) + Additional(%d)",
+          static_cast<unsigned long long>(freeBytes), static_cast<unsigned long long>(k_nMinFreeBytes), additionalBytes);
+    switch (mode) {
+    case eAskToGoOn:
+        // Only an explicit Yes goes on; a cancelled or refused question stops the save.
+        return QueryDlg::MsgBoxId(k_nSpaceLowGoOnId, MB_YESNO) == IDYES;
+    case eStopSilently:
+        return false;
+    default:
+        QXLOG(2, "Invalid eMode: %d", mode);
+        [[fallthrough]];
+    case eReportAndStop:
+        QueryDlg::MsgBoxId(k_nSpaceTooLowId, MB_OK);
+        return false;
+    }
+}
+
+bool QXFileMgr::CheckDiskSpaceOnMemory(int storage, int mode, std::int32_t additionalBytes)
+{
+    return CheckDiskSpace(GetPath(eFileOnStorage, storage), mode, additionalBytes);
 }

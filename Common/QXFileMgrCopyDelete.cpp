@@ -1,0 +1,382 @@
+// Copying to a card and deleting, for the selected entry or everything in the folder.
+
+#include "QXFileMgr.h"
+
+#include "QXLibFileFind.h"
+#include "QXLibFileSys.h"
+#include "QXLibLog.h"
+#include "QueryDlg.h"
+
+namespace {
+
+constexpr UINT k_nCopyText = 10082;
+constexpr UINT k_nClearCardQuestion = 10054;
+constexpr UINT k_nNoSpaceOnCard = 10055;
+constexpr UINT k_nNoCard = 10056;
+constexpr UINT k_nDeleteFileQuestion = 10057;
+constexpr UINT k_nDeleteBothQuestion = 10058;
+constexpr UINT k_nDeleteFolderQuestion = 10059;
+constexpr UINT k_nCardQuestionTitle = 10118;
+constexpr UINT k_nCardQuestionText = 10119;
+constexpr UINT k_nStorageCardButton = 10200;
+constexpr UINT k_nSdCardButton = 10201;
+constexpr UINT k_nCopyFailed = 10202;
+constexpr UINT k_nDeleteFilesQuestion = 10210;
+constexpr UINT k_nDeleteFoldersQuestion = 10211;
+constexpr UINT k_nKindQuestionTitle = 10218;
+constexpr UINT k_nKindQuestionText = 10219;
+constexpr UINT k_nCancelButton = 10099;
+constexpr UINT k_nFilesButton = 10215;
+constexpr UINT k_nFoldersButton = 10216;
+constexpr UINT k_nBothButton = 10217;
+constexpr UINT k_nAllCopied = 10249;
+constexpr UINT k_nEntryNotCopied = 10250;
+constexpr UINT k_nDeletingText = 10266;
+constexpr UINT k_nNoButton = QXDialog::k_nEmptyKeyText;
+
+// The answers of the card question and the kinds of "delete all".
+enum CardAnswer { eAnswerStorageCard = 2, eAnswerSdCard = 3 };
+enum DeleteKind { eKindNone = 1, eKindFiles = 2, eKindFolders = 3, eKindBoth = 4 };
+
+bool AskYes(UINT questionId) { return QueryDlg::MsgBoxId(questionId, MB_YESNO) == IDYES; }
+
+void Report(UINT textId) { QueryDlg::MsgBoxId(textId, MB_OK); }
+
+// The first name of a path ("Storage Card\FRF\x" -> "Storage Card").
+QXLib::Str FirstName(const QXLib::Str& path)
+{
+    QXLib::Str trimmed = path;
+    trimmed.Trim(L"\\");
+    const int slash = trimmed.Find(L'\\');
+    return slash < 0 ? trimmed : trimmed.Left(slash);
+}
+
+// Whether inner is folder itself or lies inside it (case ignored, whole names).
+bool IsSameOrInside(const QXLib::Str& folder, const QXLib::Str& inner)
+{
+    QXLib::Str a = folder;
+    QXLib::Str b = inner;
+    a.Trim(L"\\");
+    b.Trim(L"\\");
+    if (b.GetLength() < a.GetLength() || b.Left(a.GetLength()).CompareIC(a) != 0)
+        return false;
+    return b.GetLength() == a.GetLength() || b[a.GetLength()] == L'\\';
+}
+
+} // namespace
+
+int QXFileMgr::CopySelected()
+{
+    const Entry* entry = GetEntry(TakeSelection());
+    if (!entry)
+        return 0;
+    QXLib::Str path;
+    GetItemPath(path, entry->strName, eCurrentFolder);
+    if (!CanCopy(path))
+        return 0;
+
+    int result = 0;
+    const QXLib::Str storageCard = GetStorageCardName();
+    const QXLib::Str sdCard = GetSdCardName();
+    const bool bStorageCard = IsCardPresent(storageCard);
+    const bool bSdCard = IsCardPresent(sdCard);
+    if (!bStorageCard && !bSdCard) {
+        Report(k_nNoCard);
+    } else if (bStorageCard && !bSdCard) {
+        result = CopyToCard(storageCard);
+    } else if (!bStorageCard) {
+        result = CopyToCard(sdCard);
+    } else {
+        QueryDlg query;
+        const int answer = query.DoCustomQuery(nullptr, k_nCardQuestionTitle, k_nCardQuestionText, k_nNoButton,
+                                               k_nStorageCardButton, k_nSdCardButton, k_nNoButton, eAnswerStorageCard);
+        // Only a chosen card is copied to; a cancelled question copies nothing.
+        if (answer == eAnswerStorageCard)
+            result = CopyToCard(storageCard);
+        else if (answer == eAnswerSdCard)
+            result = CopyToCard(sdCard);
+    }
+    FocusList();
+    return result;
+}
+
+int QXFileMgr::CopyToCard(const QXLib::Str& cardName)
+{
+    QXLib::Str rest = m_copyFolder.front();
+    const int slash = rest.Find(L'\\');
+    rest = slash < 0 ? QXLib::Str() : rest.Mid(slash + 1);
+    m_copyFolder.front() = rest.IsEmpty() ? cardName : cardName + L"\\" + rest;
+
+    // Never copy from a card onto itself: clearing it would erase the source.
+    QXLib::Str source;
+    GetFolderPath(source, eCurrentFolder);
+    if (FirstName(source).CompareIC(cardName) == 0) {
+        QXLOG(2, L"Refused copy from '%s' onto its own card", static_cast<const wchar_t*>(source));
+        Report(k_nCopyFailed);
+        return 0;
+    }
+
+    const Entry* entry = GetEntry(m_nSelected);
+    if (!entry)
+        return 0;
+    const Entry chosen = *entry;
+    int result = 0;
+    switch (chosen.eKind) {
+    case eEntryFolder:
+        result = CopyFolder(chosen.strName, true);
+        break;
+    case eEntryAll: {
+        const bool bCleared = AskYes(k_nClearCardQuestion) ? ClearDestination() : true;
+        if (bCleared)
+            result = CopyAll();
+        break;
+    }
+    case eEntryPlain:
+    case eEntryData:
+        result = CopyFile(chosen.strName, true);
+        break;
+    default:
+        return 0;
+    }
+    if (result == 0)
+        Report(k_nCopyFailed);
+    return result;
+}
+
+int QXFileMgr::CopyFile(const QXLib::Str& name, bool bCheckSpace)
+{
+    QXLib::Str source, destination, destinationFolder;
+    GetItemPath(source, name, eCurrentFolder);
+    GetItemPath(destination, name, eCopyDestination);
+    GetFolderPath(destinationFolder, eCopyDestination);
+    if (bCheckSpace && DestinationFreeBytes() < QXLib::FileSys::GetFileSize(source)) {
+        Report(k_nNoSpaceOnCard);
+        FocusList();
+        return 0;
+    }
+    if (!CreateFolderPath(destinationFolder))
+        return 0;
+    return QXLib::FileSys::Copy(QXLib::Str(L"\\") + source, QXLib::Str(L"\\") + destination, 0) ? 1 : 0;
+}
+
+int QXFileMgr::CopyFolder(const QXLib::Str& name, bool bCheckSpace)
+{
+    QXLib::Str source, destination;
+    GetItemPath(source, name, eCurrentFolder);
+    GetItemPath(destination, name, eCopyDestination);
+    if (bCheckSpace && DestinationFreeBytes() < FolderSize(source, true)) {
+        Report(k_nNoSpaceOnCard);
+        FocusList();
+        return 0;
+    }
+    if (!CreateFolderPath(destination))
+        return 0;
+    return CopyFolderTree(source, destination, true) ? 1 : 0;
+}
+
+int QXFileMgr::CopyAll()
+{
+    QXLib::Str folder;
+    GetFolderPath(folder, eCurrentFolder);
+    if (DestinationFreeBytes() < FolderSize(folder, true)) {
+        Report(k_nNoSpaceOnCard);
+        FocusList();
+        return 0;
+    }
+    const std::vector<Entry> entries = m_entries; // copies do not change the list
+    bool bFailed = false;
+    // Each group stops at its first failure; the other groups are still copied.
+    for (EntryKind kind : {eEntryFolder, eEntryPlain, eEntryData}) {
+        for (const Entry& entry : entries) {
+            if (entry.eKind != kind)
+                continue;
+            const int copied = kind == eEntryFolder ? CopyFolder(entry.strName, false) : CopyFile(entry.strName, false);
+            if (!copied) {
+                QXLib::Str format;
+                format.LoadStringW(k_nEntryNotCopied);
+                QueryDlg::MsgBox(QXLib::FmtStr(static_cast<const wchar_t*>(format), static_cast<const wchar_t*>(entry.strText)), MB_OK);
+                bFailed = true;
+                break;
+            }
+        }
+    }
+    if (!bFailed)
+        Report(k_nAllCopied);
+    return bFailed ? 0 : 1;
+}
+
+bool QXFileMgr::ClearDestination()
+{
+    QXLib::Str destination;
+    GetFolderPath(destination, eCopyDestination);
+    return DeleteFolderTree(FirstName(destination), true);
+}
+
+std::uint64_t QXFileMgr::DestinationFreeBytes()
+{
+    QXLib::Str destination;
+    GetFolderPath(destination, eCopyDestination);
+    // The card's root; a card that cannot tell counts as full.
+    return QXLib::FileSys::GetFreeBytes(QXLib::Str(L"\\") + FirstName(destination));
+}
+
+std::uint64_t QXFileMgr::FolderSize(const QXLib::Str& path, bool bRecursive)
+{
+    std::uint64_t total = 0;
+    const QXLib::Str folder = QXLib::Str(L"\\") + path;
+    const QXLib::Array<QXLib::FileInf> entries = QXLib::FileFind::Find(QXLib::FileSys::Join(folder, L"*.*"));
+    for (int i = 0; i < entries.GetNumElements(); ++i) {
+        const QXLib::FileInf& entry = entries[i];
+        if (!entry.IsFolder())
+            total += entry.m_nSize;
+        else if (bRecursive)
+            total += FolderSize(QXLib::FileSys::Join(path, entry.GetName()), true);
+    }
+    return total;
+}
+
+bool QXFileMgr::CreateFolderPath(const QXLib::Str& path)
+{
+    QXLib::Str prefix;
+    QXLib::Str rest = path;
+    rest.Trim(L"\\");
+    int start = 0;
+    while (start < rest.GetLength()) {
+        int end = rest.Find(L'\\', start);
+        if (end < 0)
+            end = rest.GetLength();
+        prefix = QXLib::Str(L"\\") + rest.Left(end);
+        if (!QXLib::FileSys::IsFolder(prefix) && !QXLib::FileSys::CreateFolder(prefix))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool QXFileMgr::CopyFolderTree(const QXLib::Str& source, const QXLib::Str& destination, bool bRecursive)
+{
+    // A copy into its own inside would never end.
+    if (IsSameOrInside(source, destination)) {
+        QXLOG(2, L"Refused copy of '%s' into itself", static_cast<const wchar_t*>(source));
+        return false;
+    }
+    const QXLib::Str from = QXLib::Str(L"\\") + source;
+    const QXLib::Str to = QXLib::Str(L"\\") + destination;
+    const QXLib::Array<QXLib::FileInf> entries = QXLib::FileFind::Find(QXLib::FileSys::Join(from, L"*.*"));
+    for (int i = 0; i < entries.GetNumElements(); ++i) {
+        const QXLib::FileInf& entry = entries[i];
+        const QXLib::Str name = entry.GetName();
+        if (!entry.IsFolder()) {
+            if (!QXLib::FileSys::Copy(QXLib::FileSys::Join(from, name), QXLib::FileSys::Join(to, name), 0))
+                return false;
+        } else if (bRecursive) {
+            if (!QXLib::FileSys::CreateFolder(QXLib::FileSys::Join(to, name)) ||
+                !CopyFolderTree(QXLib::FileSys::Join(source, name), QXLib::FileSys::Join(destination, name), true))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool QXFileMgr::DeleteFolderTree(const QXLib::Str& path, bool bRecursive)
+{
+    const QXLib::Str folder = QXLib::Str(L"\\") + path;
+    const QXLib::Array<QXLib::FileInf> entries = QXLib::FileFind::Find(QXLib::FileSys::Join(folder, L"*.*"));
+    for (int i = 0; i < entries.GetNumElements(); ++i) {
+        const QXLib::FileInf& entry = entries[i];
+        const QXLib::Str inner = QXLib::FileSys::Join(path, entry.GetName());
+        if (!entry.IsFolder()) {
+            if (!QXLib::FileSys::DeleteFile(QXLib::Str(L"\\") + inner))
+                return false;
+        } else if (bRecursive) {
+            if (!DeleteFolderTree(inner, true) || !QXLib::FileSys::DeleteFolder(QXLib::Str(L"\\") + inner, false))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool QXFileMgr::DeleteFolder(const QXLib::Str& name)
+{
+    QXLib::Str path;
+    GetItemPath(path, name, eCurrentFolder);
+    return DeleteFolderTree(path, true) && QXLib::FileSys::DeleteFolder(QXLib::Str(L"\\") + path, false);
+}
+
+bool QXFileMgr::DeleteFile(const QXLib::Str& name, bool bBulk)
+{
+    QXLib::Str path;
+    GetItemPath(path, name, eCurrentFolder);
+    return DeletePath(QXLib::Str(L"\\") + path, bBulk);
+}
+
+int QXFileMgr::DeleteSelected()
+{
+    const Entry* entry = GetEntry(TakeSelection());
+    if (!entry) {
+        FocusList();
+        return 0;
+    }
+    const Entry chosen = *entry;
+    bool bAsked = false;
+    int result = 0;
+    switch (chosen.eKind) {
+    case eEntryFolder:
+        if ((bAsked = AskYes(k_nDeleteFolderQuestion)))
+            result = DeleteFolder(chosen.strName) ? 1 : 0;
+        break;
+    case eEntryAll: {
+        const int kind = ChooseDeleteAllKind();
+        const UINT question = kind == eKindFiles     ? k_nDeleteFilesQuestion
+                              : kind == eKindFolders ? k_nDeleteFoldersQuestion
+                              : kind == eKindBoth    ? k_nDeleteBothQuestion
+                                                     : 0;
+        if (question != 0 && (bAsked = AskYes(question)))
+            result = DeleteAll(kind) ? 1 : 0;
+        break;
+    }
+    case eEntryPlain:
+    case eEntryData:
+        if ((bAsked = AskYes(k_nDeleteFileQuestion)))
+            result = DeleteFile(chosen.strName, false) ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+    if (bAsked)
+        RefreshList();
+    FocusList();
+    return result;
+}
+
+int QXFileMgr::ChooseDeleteAllKind()
+{
+    const bool bFolders = CountEntries(eEntryFolder) > 0;
+    const bool bFiles = CountEntries(eEntryPlain) + CountEntries(eEntryData) > 0;
+    if (bFiles && !bFolders)
+        return eKindFiles;
+    if (bFolders && !bFiles)
+        return eKindFolders;
+    if (!bFolders && !bFiles)
+        return eKindNone;
+    QueryDlg query;
+    const int answer = query.DoCustomQuery(nullptr, k_nKindQuestionTitle, k_nKindQuestionText, k_nCancelButton,
+                                           k_nFilesButton, k_nFoldersButton, k_nBothButton, 1);
+    return answer >= eKindNone && answer <= eKindBoth ? answer : eKindNone;
+}
+
+bool QXFileMgr::DeleteAll(int kind)
+{
+    (void)k_nDeletingText;
+    const std::vector<Entry> entries = m_entries;
+    bool bOk = true;
+    for (const Entry& entry : entries) {
+        const bool bFolder = entry.eKind == eEntryFolder;
+        const bool bFile = entry.eKind == eEntryPlain || entry.eKind == eEntryData;
+        if (bFolder && (kind == eKindFolders || kind == eKindBoth))
+            bOk = DeleteFolder(entry.strName) && bOk;
+        else if (bFile && (kind == eKindFiles || kind == eKindBoth))
+            bOk = DeleteFile(entry.strName, true) && bOk;
+    }
+    return bOk;
+}

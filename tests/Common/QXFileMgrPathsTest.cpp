@@ -193,8 +193,9 @@ TEST_F(QXFileMgrPathsTest, DataFilesAreLargerThan2048BytesAndCsvFilesMustBeMeasu
 
 class TestFileMgr : public QXFileMgr {
 public:
-    TestFileMgr() : QXFileMgr(201, nullptr, DLG_PAGE) {}
-    void OnSkey(KeyID) override {}
+    TestFileMgr() : QXFileMgr(2049, eModeSave, 1, L"*.csv", L"\\Internal Disk\\FRF", 3, nullptr, Str()) {}
+    int DoFileAction(const Str&) override { return 1; }
+    int GoBack() override { return 1; }
 };
 
 TEST_F(QXFileMgrPathsTest, DefaultNameIsTrimmedAndBounded)

@@ -2,6 +2,7 @@
 
 #include "QXFileMgr.h"
 
+#include "AutoPatienceDlg.h"
 #include "QXLibFileFind.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -33,6 +34,7 @@ constexpr UINT k_nAllCopied = 10249;
 constexpr UINT k_nEntryNotCopied = 10250;
 constexpr UINT k_nDeletingText = 10266;
 constexpr UINT k_nNoButton = QXDialog::k_nEmptyKeyText;
+constexpr DWORD k_nBusyDelayMs = 2000;
 
 // The answers of the card question and the kinds of "delete all".
 enum CardAnswer { eAnswerStorageCard = 2, eAnswerSdCard = 3 };
@@ -75,6 +77,7 @@ int QXFileMgr::CopySelected()
     if (!CanCopy(path))
         return 0;
 
+    AutoPatienceDlg busy(this, k_nCopyText, k_nBusyDelayMs);
     int result = 0;
     const QXLib::Str storageCard = GetStorageCardName();
     const QXLib::Str sdCard = GetSdCardName();
@@ -96,6 +99,7 @@ int QXFileMgr::CopySelected()
         else if (answer == eAnswerSdCard)
             result = CopyToCard(sdCard);
     }
+    busy.StopAndRestoreFocus();
     FocusList();
     return result;
 }
@@ -367,7 +371,7 @@ int QXFileMgr::ChooseDeleteAllKind()
 
 bool QXFileMgr::DeleteAll(int kind)
 {
-    (void)k_nDeletingText;
+    AutoPatienceDlg busy(this, k_nDeletingText, k_nBusyDelayMs);
     const std::vector<Entry> entries = m_entries;
     bool bOk = true;
     for (const Entry& entry : entries) {
@@ -378,5 +382,6 @@ bool QXFileMgr::DeleteAll(int kind)
         else if (bFile && (kind == eKindFiles || kind == eKindBoth))
             bOk = DeleteFile(entry.strName, true) && bOk;
     }
+    busy.StopAndRestoreFocus();
     return bOk;
 }

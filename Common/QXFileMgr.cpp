@@ -624,9 +624,10 @@ bool QXFileMgr::CheckNewName(const QXLib::Str& name)
     QXLib::Str path;
     GetFilePath(path, name, eCurrentFolder);
     const QXLib::Str fileName = m_strFilter.Find(L'*') < 0 ? name + m_strFilter : name;
-    // A name is one name in this folder: no folders, no "..", nothing the device refuses.
+    // A name is one name in this folder: no folders, no "..", nothing the device refuses, and
+    // short enough for the device's paths (with their leading "\") and the host's names.
     const bool bValid = QXLib::IsValidFileName(name) && QXLib::IsValidFileName(fileName) &&
-                        path.GetLength() < MAX_PATH && fileName.ToUtf8().size() <= k_nMaxHostNameBytes;
+                        path.GetLength() + 1 < MAX_PATH && fileName.ToUtf8().size() <= k_nMaxHostNameBytes;
     if (!bValid) {
         QXLOG(2, L"Refused file name '%s'", static_cast<const wchar_t*>(name));
         QueryDlg::MsgBoxId(k_nInvalidName, MB_OK);

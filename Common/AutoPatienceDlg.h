@@ -34,6 +34,8 @@ public:
 
     // The busy window exists now.
     bool IsShown() const { return m_bShown.load(); }
+    // The window's size; set before the window is marked shown.
+    SIZE GetWindowSize() const { return SIZE{m_nWidth, m_nHeight}; }
     QXLib::Str GetText() const { return m_strText; }
 
 protected:

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "CeScriptedInput.h"
+#include "QXLibClock.h"
 #include "ResourceInstaller.h"
 #include "ToolTestFixture.h"
 
@@ -37,6 +38,9 @@ protected:
     void TearDown() override
     {
         Ce::SetInputSource(nullptr);
+        // The power watcher reads its queue against the clock; on a virtual clock that stands
+        // still its read never ends, and the singletons' reset waits for that thread.
+        QXLib::Clock::SetVirtual(false);
         FrameworkTest::TearDown();
     }
     // Keys in order, each pressed and released.
@@ -68,6 +72,8 @@ protected:
     }
 
     std::shared_ptr<Ce::ScriptedInputSource> script;
+    // Multi-tap time-outs and the busy indicator's delay run on virtual time.
+    QXTest::VirtualClock clock;
 };
 
 } // namespace DialogBoxTest

@@ -1,6 +1,7 @@
 #include "QXCListCtrlCustomDraw.h"
 
 #include "CeWindowDC.h"
+#include "DCSaver.h"
 #include "QXDialog.h"
 #include "QXLibLog.h"
 
@@ -23,12 +24,11 @@ void QXCListCtrlCustomDraw::SetIconSpacing(int iconSize)
     int textHeight = 0;
     {
         CClientDC dc(this);
-        const int saved = dc.SaveDC();
+        DCSaver saver(&dc);
         if (CFont* font = GetFont())
             dc.SelectObject(font);
         RECT text{0, 0, width, 0};
         textHeight = dc.DrawText(L"Xy\r\nXy", &text, DT_CALCRECT | DT_WORDBREAK);
-        dc.RestoreDC(saved);
     }
 
     const int columns = screenMode == 2 ? k_nColumnsWide : k_nColumnsNarrow;

@@ -3,10 +3,14 @@
 #include "QXFileMgr.h"
 
 #include "AutoPatienceDlg.h"
+#include "QXFileMgrText.h"
 #include "QXLibFileFind.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
+
+using QXFileMgrText::FirstName;
+using QXFileMgrText::LoadText;
 
 namespace {
 
@@ -43,15 +47,6 @@ enum DeleteKind { eKindNone = 1, eKindFiles = 2, eKindFolders = 3, eKindBoth = 4
 bool AskYes(UINT questionId) { return QueryDlg::MsgBoxId(questionId, MB_YESNO) == IDYES; }
 
 void Report(UINT textId) { QueryDlg::MsgBoxId(textId, MB_OK); }
-
-// The first name of a path ("Storage Card\FRF\x" -> "Storage Card").
-QXLib::Str FirstName(const QXLib::Str& path)
-{
-    QXLib::Str trimmed = path;
-    trimmed.Trim(L"\\");
-    const int slash = trimmed.Find(L'\\');
-    return slash < 0 ? trimmed : trimmed.Left(slash);
-}
 
 // Whether inner is folder itself or lies inside it (case ignored, whole names).
 bool IsSameOrInside(const QXLib::Str& folder, const QXLib::Str& inner)
@@ -196,8 +191,7 @@ int QXFileMgr::CopyAll()
                 continue;
             const int copied = kind == eEntryFolder ? CopyFolder(entry.strName, false) : CopyFile(entry.strName, false);
             if (!copied) {
-                QXLib::Str format;
-                format.LoadStringW(k_nEntryNotCopied);
+                const QXLib::Str format = LoadText(k_nEntryNotCopied);
                 QueryDlg::MsgBox(QXLib::FmtStr(static_cast<const wchar_t*>(format), static_cast<const wchar_t*>(entry.strText)), MB_OK);
                 bFailed = true;
                 break;

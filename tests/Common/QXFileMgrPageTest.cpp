@@ -23,8 +23,9 @@ struct Record {
 
 class TestFileMgr : public QXFileMgr {
 public:
-    TestFileMgr(Record& record, CWnd* parent, int mode, const wchar_t* filter, std::uint32_t options, const Str& initialName)
-        : QXFileMgr(2049, mode, 1, filter, kFolder, options, parent, initialName), m_record(record)
+    TestFileMgr(Record& record, CWnd* parent, int mode, const wchar_t* filter, std::uint32_t options, const Str& initialName,
+                int view)
+        : QXFileMgr(2049, mode, view, filter, kFolder, options, parent, initialName), m_record(record)
     {
     }
     int DoFileAction(const Str& path) override
@@ -65,9 +66,9 @@ private:
 
 class QXFileMgrPageTest : public PageTest {
 protected:
-    TestFileMgr* Open(int mode, const wchar_t* filter, std::uint32_t options, const Str& initialName = Str())
+    TestFileMgr* Open(int mode, const wchar_t* filter, std::uint32_t options, const Str& initialName = Str(), int listView = 1)
     {
-        TestFileMgr* page = new TestFileMgr(record, &view, mode, filter, options, initialName);
+        TestFileMgr* page = new TestFileMgr(record, &view, mode, filter, options, initialName, listView);
         EXPECT_NE(0, page->CreateModeless());
         return page;
     }
@@ -435,4 +436,22 @@ TEST_F(QXFileMgrPageTest, LowSpaceQuestionGoesOnOnlyOnYes)
     QXLib::FileSys::SetFreeBytesOverride(L"Internal Disk", 0x200000 + 500);
     EXPECT_TRUE(QXFileMgr::CheckDiskSpace(L"\\Internal Disk\\FRF\\", QXFileMgr::eStopSilently, 500));
     EXPECT_FALSE(QXFileMgr::CheckDiskSpace(L"\\Internal Disk\\FRF\\", QXFileMgr::eStopSilently, 501));
+}
+
+TEST_F(QXFileMgrPageTest, ActionKeyLabelFollowsTheModeAndTheViewPicksTheImages)
+{
+    QXTest::LogCapture log;
+    const std::pair<int, UINT> modes[] = {{0, 10212}, {1, 10213}, {2, 10214}, {7, 0}};
+    for (const auto& [mode, label] : modes) {
+        TestFileMgr* page = Open(mode, L"*.csv", 0, Str(), mode == 0 ? 0 : 1);
+        for (const QXDialog::KeyInfo& row : page->GetKeyInfoMap()) {
+            if (row.nKeyID == QXFileMgr::eKeyAction) {
+                EXPECT_EQ(label, row.nTextID) << "mode " << mode;
+            }
+        }
+        const DWORD type = page->GetDlgItem(QXFileMgr::k_nListId)->GetStyle() & LVS_TYPEMASK;
+        EXPECT_EQ(mode == 0 ? LVS_ICON : LVS_REPORT, type);
+        page->DestroyWindow();
+    }
+    EXPECT_TRUE(log.Contains("Invalid m_eMode: 7"));
 }

@@ -389,6 +389,18 @@ TEST_F(MainMenuTest, LaunchMessageStartsTheLastMeasurementItem)
     EXPECT_EQ(calls.actions, (std::vector<std::string>{"setup " + (Str(kProgramFolder) + L"FRF_LastMeast.csv|Last Meas.").ToUtf8()}));
 }
 
+TEST_F(MainMenuTest, LaunchMessageStartsNothingButTheLastMeasurement)
+{
+    Open();
+    ASSERT_TRUE(List().DeleteItem(0)); // the new measurement comes first now
+    Select(0);
+    QXTest::LogCapture log;
+    page->PostMessage(ToolDialogMain::eMSG_LAUNCH_LAST_MEAS, 0, 0);
+    Pump();
+    EXPECT_TRUE(calls.actions.empty());
+    EXPECT_TRUE(log.Contains("No last measurement to launch"));
+}
+
 class TranslationTest : public MainMenuTest {
 protected:
     void SetUp() override

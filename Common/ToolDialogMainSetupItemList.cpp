@@ -35,8 +35,6 @@ TranslationTable& Translations()
     return table;
 }
 
-QXLib::Str Truncated(const QXLib::Str& text, int maxChars) { return text.Left(maxChars); }
-
 // The predefined names that the default language has, with their texts in the current one.
 void BuildTranslationTable(std::vector<TranslationLookup>& rows, int defaultLanguage)
 {
@@ -45,12 +43,12 @@ void BuildTranslationTable(std::vector<TranslationLookup>& rows, int defaultLang
         const std::uint32_t id = List::k_nFirstPreDefNameId + static_cast<std::uint32_t>(i);
         QXLib::Str english;
         if (english.LoadStringW(id, defaultLanguage))
-            rows.push_back(TranslationLookup{id, Truncated(english, List::k_nMaxPreDefNameChars), QXLib::Str()});
+            rows.push_back(TranslationLookup{id, english.Left(List::k_nMaxPreDefNameChars), QXLib::Str()});
     }
     for (TranslationLookup& row : rows) {
         QXLib::Str translated = row.strEnglish; // kept when the current language lacks the id
         translated.LoadStringW(row.nId);
-        row.strTranslated = Truncated(translated, List::k_nMaxPreDefNameChars);
+        row.strTranslated = translated.Left(List::k_nMaxPreDefNameChars);
         QXLOG(0, L"ID %d English '%s' Translated '%s'", static_cast<int>(row.nId), static_cast<const wchar_t*>(row.strEnglish),
               static_cast<const wchar_t*>(row.strTranslated));
     }
@@ -212,8 +210,12 @@ bool ToolDialogMainSetupItemList::AddItem(MainSetupItemType type, const QXLib::S
 bool ToolDialogMainSetupItemList::CreateImageLists()
 {
     if (!m_smallImages.Create(k_nSmallIconSize, k_nSmallIconSize, ILC_COLOR24, k_nImageListInitial, k_nImageListGrowth) ||
-        !m_largeImages.Create(k_nLargeIconSize, k_nLargeIconSize, ILC_COLOR24, k_nImageListInitial, k_nImageListGrowth))
+        !m_largeImages.Create(k_nLargeIconSize, k_nLargeIconSize, ILC_COLOR24, k_nImageListInitial, k_nImageListGrowth)) {
+        // Both or neither: the next item tries again from scratch.
+        m_smallImages.DeleteImageList();
+        m_largeImages.DeleteImageList();
         return false;
+    }
     SetImageList(&m_smallImages, LVSIL_SMALL);
     SetImageList(QXDialog::GetScreenMode() == 1 ? &m_smallImages : &m_largeImages, LVSIL_NORMAL);
     m_bImageListsCreated = true;

@@ -8,6 +8,7 @@
 #include "CeWinApi.h"
 #include "DataAcquisition.h"
 #include "DataAcquisitionIfcControl.h"
+#include "DlgHelp.h"
 #include "Gdi.h"
 #include "PowerDownEvent.h"
 #include "QXCaptionItemBattery.h"
@@ -22,6 +23,7 @@
 #include "QXLibMath.h"
 #include "QXLibMem.h"
 #include "QXLibPlat.h"
+#include "QueryDlg.h"
 #include "ResetWatchdog.h"
 #include "ToolGlobals.h"
 #include "ToolView.h"
@@ -32,6 +34,17 @@ namespace {
 
 constexpr DWORD k_nSynthesisedKeyInfo = 4;
 constexpr int k_nBrightnessStep = 10;
+
+// Texts of the screen dump.
+constexpr UINT k_nEmptyKey = 10045;
+constexpr UINT k_nCancelKey = 10099;
+constexpr UINT k_nSdCardKey = 10201;
+constexpr UINT k_nDumpTitle = 10276;
+constexpr UINT k_nInternalKey = 10278;
+constexpr UINT k_nDumpFailed = 10279;
+constexpr UINT k_nDumpSaved = 10280;
+constexpr UINT k_nStorageCardKey = 10281;
+constexpr UINT k_nDumpQuestion = 10292;
 
 } // namespace
 
@@ -217,6 +230,66 @@ void ToolDialog::ExitTool()
 {
     ::PostQuitMessage(0);
     DestroyWindow();
+}
+
+void ToolDialog::PrintScreen()
+{
+    CBitmap bitmap;
+    // A dump of a window that could not be copied would be a wrong picture; refuse it.
+    if (!CopyWindowToBitmap(bitmap)) {
+        QueryDlg::MsgBoxId(k_nDumpFailed, MB_OK);
+        return;
+    }
+    QXLOG(0, "Print screen to Bitmap file\r\n");
+
+    const bool hasSdCard = QXLib::FileSys::IsFolder(L"\\SD Card");
+    const bool hasStorageCard = QXLib::FileSys::IsFolder(L"\\Storage Card");
+    const int defaultKey = hasStorageCard ? eDumpStorageCard : hasSdCard ? eDumpSdCard : eDumpInternal;
+    QueryDlg query;
+    const int answer = query.DoCustomQuery(this, k_nDumpTitle, k_nDumpQuestion, hasSdCard ? k_nSdCardKey : k_nEmptyKey,
+                                           hasStorageCard ? k_nStorageCardKey : k_nEmptyKey, k_nInternalKey, k_nCancelKey,
+                                           defaultKey);
+    QXLib::Str folder;
+    switch (answer) {
+    case eDumpSdCard:
+        QXLOG(0, "Selected SD Card for bitmap dump\n");
+        folder = L"\\SD Card";
+        break;
+    case eDumpStorageCard:
+        QXLOG(0, "Selected Storage Card for bitmap dump\n");
+        folder = L"\\Storage Card";
+        break;
+    case eDumpInternal:
+        QXLOG(0, "Selected Internal for bitmap dump\n");
+        folder = L"\\Internal Disk";
+        break;
+    default:
+        QXLOG(0, "Printing cancelled by user\n");
+        return;
+    }
+
+    QXLib::Str fileName;
+    if (!GetDumpFileName(folder, fileName) || !SaveBitmap(bitmap, fileName)) {
+        QueryDlg::MsgBoxId(k_nDumpFailed, MB_OK);
+        return;
+    }
+    QXLib::Str saved;
+    saved.LoadStringW(k_nDumpSaved);
+    saved.Replace(L"%s", fileName); // the name is not a format
+    QueryDlg::MsgBox(saved, MB_OK);
+}
+
+void ToolDialog::ShowHelp(const QXLib::Str& topic)
+{
+    DlgHelp help(nullptr);
+    help.Run(topic, QXLib::Str(), nullptr);
+}
+
+void ToolDialog::ShowHelpId(UINT topicId)
+{
+    QXLib::Str topic;
+    topic.LoadStringW(topicId);
+    ShowHelp(topic);
 }
 
 bool ToolDialog::SaveBitmap(CBitmap& bitmap, const QXLib::Str& fileName)

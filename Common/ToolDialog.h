@@ -17,6 +17,8 @@ class ToolDialog : public QXDialog {
 public:
     static constexpr int k_nStatusControlId = 1037;
     static constexpr int k_nMaxDumpFiles = 998;
+    // Answers of the screen-dump question.
+    enum DumpStorage { eDumpSdCard = 1, eDumpStorageCard = 2, eDumpInternal = 3 };
 
     ToolDialog(UINT templateId, CWnd* parent, DLG_MODE mode);
     ~ToolDialog() override;
@@ -24,6 +26,7 @@ public:
     // Overrides of the dialog library.
     void DoDataExchange(CDataExchange* dx) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    void PrintScreen() override;
     void OnDigitButton(int digit) override;
     void OnPlusMinusButton() override;
     virtual void RestoreStatusLine();
@@ -52,6 +55,8 @@ public:
     virtual void RefreshDisplay(int, int) {}
     virtual void SetColours(COLORREF colour0, COLORREF colour1);
     virtual void GetColours(COLORREF& colour0, COLORREF& colour1);
+    virtual void ShowHelp(const QXLib::Str& topic);
+    virtual void ShowHelpId(UINT topicId);
     virtual bool IsWindowValid();
     virtual void GetPrevScaleValue(double& value);
     virtual bool IsBackspaceKey(UINT) { return false; }

@@ -9,6 +9,7 @@
 #include "Gdi.h"
 #include "QXLibPlat.h"
 #include "QXLibRegistry.h"
+#include "QueryDlg.h"
 #include "ToolDialog.h"
 
 namespace {
@@ -110,8 +111,7 @@ bool ToolView::SwitchDisplay(bool bOn)
     }
     ::ReleaseDC(nullptr, screen);
     if (!supported) {
-        // TODO: show "Display off/on not supported\r\n" in the message box once it exists.
-        QXLOG(2, "Display off/on not supported\r\n");
+        QueryDlg::MsgBox(L"Display off/on not supported\r\n", MB_OK);
         return false;
     }
     return true;

@@ -181,3 +181,43 @@ TEST_F(ToolDialogTest, DCSaverRestoresTheContextItChanged)
     EXPECT_EQ(before, dc.GetTextColor());
     DCSaver nothing(nullptr); // no context: nothing to save or restore
 }
+
+TEST_F(ToolDialogTest, ScreenDumpTakesTheFirstFreeNameOnTheChosenStorage)
+{
+    WriteLibrary("strings_9.txt", "10099\tCancel\n10201\tSD\n10276\tDump\n10278\tInternal\n10279\tNo dump\n"
+                                  "10280\tSaved %s\n10281\tCard\n10292\tWhere?\n");
+    LoadLibrary();
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE(root.WriteFile(QXLib::FmtStr(L"\\Internal Disk\\dump%d.bmp", n), "old"));
+
+    // Neither card: the internal disk is the default; fire takes it, then closes the report.
+    auto script = std::make_shared<ToolTest::KeyScript>();
+    script->Key(QXKeypad::kFire);
+    script->Key(QXKeypad::kFire);
+    Ce::SetInputSource(script);
+    QXTest::LogCapture log;
+    page->PrintScreen();
+    EXPECT_TRUE(log.Contains("Selected Internal for bitmap dump"));
+    EXPECT_EQ("BM", root.ReadFile(L"\\Internal Disk\\dump4.bmp").substr(0, 2));
+    EXPECT_EQ("old", root.ReadFile(L"\\Internal Disk\\dump3.bmp"));
+
+    // Escape cancels the question: nothing is written.
+    auto cancel = std::make_shared<ToolTest::KeyScript>();
+    cancel->Key(QXKeypad::kEscape);
+    Ce::SetInputSource(cancel);
+    page->PrintScreen();
+    Pump();
+    EXPECT_TRUE(log.Contains("Printing cancelled by user"));
+    EXPECT_FALSE(std::filesystem::exists(root.HostPath(L"\\Internal Disk\\dump5.bmp")));
+}
+
+TEST_F(ToolDialogTest, NoDumpNameIsLeftAfter998Files)
+{
+    for (int n = 1; n <= ToolDialog::k_nMaxDumpFiles; ++n)
+        ASSERT_TRUE(root.WriteFile(QXLib::FmtStr(L"\\Internal Disk\\dump%d.bmp", n), ""));
+    QXLib::Str name;
+    EXPECT_FALSE(page->GetDumpFileName(L"\\Internal Disk", name));
+    ASSERT_TRUE(std::filesystem::remove(root.HostPath(L"\\Internal Disk\\dump998.bmp")));
+    EXPECT_TRUE(page->GetDumpFileName(L"\\Internal Disk", name));
+    EXPECT_EQ(QXLib::Str(L"\\Internal Disk\\dump998.bmp"), name);
+}

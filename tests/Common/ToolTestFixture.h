@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,32 @@ public:
     bool throwOnPowerCycle = false;
 };
 
+// Keys for modal loops; when they run out the loop is ended rather than left waiting.
+class KeyScript : public Ce::InputSource {
+public:
+    void Key(BYTE vk)
+    {
+        m_events.push_back(Ce::InputEvent{vk, true, 0, 0});
+        m_events.push_back(Ce::InputEvent{vk, false, 0, 0});
+    }
+    bool Poll(Ce::InputEvent& event) override
+    {
+        if (m_events.empty())
+            return false;
+        event = m_events.front();
+        m_events.pop_front();
+        return true;
+    }
+    void Idle(std::uint32_t, const std::function<bool()>& woken) override
+    {
+        if (m_events.empty() && !woken())
+            ::PostQuitMessage(99);
+    }
+
+private:
+    std::deque<Ce::InputEvent> m_events;
+};
+
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -89,11 +118,14 @@ protected:
         DataAcquisitionIfc::SetAvailable(true);
         DataAcquisitionIfcControl::Instance().Reset();
         WriteLibrary("strings_9.txt", "10204\tStarting\n65534\tTester\n65533\t1.2 RC3 build 77\n");
-        WriteLibrary("dialogs.txt", "dialog\t200\t0\t18\t240\t302\tWS_CHILD|WS_VISIBLE\tPage\n"
-                                    "control\t1040\tSTATIC\t10\t20\t100\t30\tWS_CHILD|WS_VISIBLE\tBody\n");
+        // The shared templates (message box, ...) and a plain page.
+        WriteLibrary("dialogs.txt", ReadSource("resources/common/dialogs.txt") +
+                                        "dialog\t200\t0\t18\t240\t302\tWS_CHILD|WS_VISIBLE\tPage\n"
+                                        "control\t1040\tSTATIC\t10\t20\t100\t30\tWS_CHILD|WS_VISIBLE\tBody\n");
     }
     void TearDown() override
     {
+        Ce::SetInputSource(nullptr);
         Ce::ResetForTests();
         if (QXSplash::IsShown())
             QXSplash::HideSplashScreen();
@@ -107,6 +139,12 @@ protected:
     void WriteLibrary(const std::string& name, const std::string& bytes)
     {
         ASSERT_TRUE(root.WriteFile(QXLib::Str(kLibraryPath) + L"\\" + QXLib::Str(QXLib::FromLatin1(name).c_str()), bytes));
+    }
+    static std::string ReadSource(const char* relative)
+    {
+        const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / relative;
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\n";
     }
     void LoadLibrary() { ASSERT_TRUE(QXDialog::LoadResources(kLibraryPath, L"test", 9)); }
     // Everything ready now, through the pre-translation chain as the main loop does.

@@ -4,6 +4,7 @@
 
 #include "CeDataExchange.h"
 #include "DlgSetupPage.h"
+#include "DlgToolFiles.h"
 #include "PageHandOver.h"
 #include "ToolProgIds.h"
 #include "ToolProgText.h"
@@ -54,5 +55,7 @@ void DlgMain::DoSetup(const QXLib::Str& setupPath, const QXLib::Str& itemText)
 {
     HandOver(this, new DlgSetupPage(GetParent(), itemText, setupPath));
 }
+
+void DlgMain::OnReview() { HandOver(this, new DlgToolFiles(GetParent())); }
 
 } // namespace ToolProg

@@ -1,7 +1,7 @@
 #pragma once
 // The program's main menu on the framework's main-menu page: its item list, the text of the
 // selected item below it, fire to start the item, Exit on the last soft key. Every setup item
-// opens the setup page.
+// opens the setup page, the review the file manager.
 
 #include "ToolDialogMain.h"
 
@@ -24,6 +24,8 @@ public:
     QXLib::Str GetDefaultSetupName() override { return L"TP"; }
     QXLib::Str GetReviewName() override { return L""; }
     void DoSetup(const QXLib::Str& setupPath, const QXLib::Str& itemText) override;
+    // The review opens the file manager.
+    void OnReview() override;
 
 private:
     void ShowSelected(int item);

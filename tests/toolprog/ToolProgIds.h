@@ -17,6 +17,7 @@ constexpr int IDC_NAME = 1512;
 constexpr int IDC_ANSWER = 1513;
 constexpr int IDC_PROGRESS = 1514;
 constexpr int IDC_POWER_CYCLES = 1515;
+constexpr int IDC_ENTRIES = 1520;
 
 // Strings.
 constexpr UINT IDS_APP_NAME = 65534;
@@ -39,5 +40,7 @@ constexpr UINT IDS_YES = 30023;
 constexpr UINT IDS_NO = 30024;
 constexpr UINT IDS_NONE = 30025;
 constexpr UINT IDS_CANCELLED = 30026;
+constexpr UINT IDS_SAVE_DATA = 30030;
+constexpr UINT IDS_ENTRIES = 30031;
 
 } // namespace ToolProg

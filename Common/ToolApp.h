@@ -51,7 +51,7 @@ public:
     QXLib::Str GetVersionText();
 
     // The application object as the program's class; never null: without one it logs and
-    // answers a static object of that class that is never the running application.
+    // answers a static object of that class.
     template <class TApp>
     static TApp* GetApp();
 

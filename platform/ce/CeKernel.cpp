@@ -277,6 +277,10 @@ BOOL ReadMsgQueue(HANDLE queue, LPVOID buffer, DWORD bufferSize, DWORD* bytesRea
     if (flags)
         *flags = 0;
     QXLib::Timeout deadline(timeoutMs);
+    // One wait at most: on the virtual clock another thread's wait may end before its virtual
+    // deadline, and looping on until then would keep a reader alive while the clock's driver
+    // waits for it to stop. The caller polls again.
+    bool bWaited = false;
     for (;;) {
         std::shared_ptr<Ce::PowerSource> power;
         DWORD mask = 0;
@@ -297,10 +301,11 @@ BOOL ReadMsgQueue(HANDLE queue, LPVOID buffer, DWORD bufferSize, DWORD* bytesRea
             power = q->state->power;
             mask = q->state->powerMask;
         }
-        if (deadline.IsExpired()) {
+        if (bWaited || deadline.IsExpired()) {
             SetLastError(ERROR_TIMEOUT);
             return FALSE;
         }
+        bWaited = true;
         if (power) {
             Ce::PowerNotification n;
             if (power->Read(n, deadline.GetRemaining()) && (n.message & mask)) {

@@ -24,7 +24,6 @@ void ToolProgView::OnInitialUpdate()
 
 namespace {
 
-constexpr int k_nWatcherStopTries = 8;
 
 } // namespace
 
@@ -38,26 +37,6 @@ QXLib::Str ToolProgApp::GetAppName() { return Text(IDS_APP_NAME); }
 CDocTemplate* ToolProgApp::CreateDocTemplate()
 {
     return new CSingleDocTemplate(1, RUNTIME_CLASS(ToolProgDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(ToolProgView));
-}
-
-int ToolProgApp::ExitInstance()
-{
-    EndPowerWatcherOnVirtualClock();
-    return ToolApp::ExitInstance();
-}
-
-// On the virtual clock the window layer's message-queue read waits for its own deadline in
-// virtual time, which only the UI thread moves; the shut-down's endless wait for the power
-// watcher would then never end. Timed waits of the UI thread move time by their length, so
-// the watcher reaches its exit check.
-void ToolProgApp::EndPowerWatcherOnVirtualClock()
-{
-    if (!QXLib::Clock::IsVirtual() || !QXLib::Clock::IsDriverThread())
-        return;
-    CPowerDownEvent* watcher = CPowerDownEvent::Instance();
-    for (int i = 0; i < k_nWatcherStopTries; ++i)
-        if (watcher->StopThread(0, CPowerDownEvent::k_nPollMs))
-            return;
 }
 
 } // namespace ToolProg

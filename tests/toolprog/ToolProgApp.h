@@ -24,10 +24,8 @@ public:
     const wchar_t* GetToolTag() override { return L"tprg"; }
     QXLib::Str GetAppName() override;
     CDocTemplate* CreateDocTemplate() override;
-    int ExitInstance() override;
 
 private:
-    void EndPowerWatcherOnVirtualClock();
 };
 
 } // namespace ToolProg

@@ -4,16 +4,13 @@
 
 #include "CeDataExchange.h"
 #include "CeWindowDC.h"
+#include "KeyLabelIds.h"
 #include "QXLibLog.h"
 
 namespace {
 
 constexpr int k6 = QXDialog::KEYMAP_SIX_KEYS;
 constexpr int k4 = QXDialog::KEYMAP_FOUR_KEYS;
-constexpr UINT k_nOk = 10086;
-constexpr UINT k_nCancel = 10099;
-constexpr UINT k_nClear = 10090;
-constexpr UINT k_nBackspace = 10091;
 constexpr UINT k_nEmpty = QXDialog::k_nEmptyKeyText;
 // The dialog library's function that the alternative-text key takes the place of.
 constexpr QXDialog::KeyID k_nReplacedFunction = 1;
@@ -21,6 +18,7 @@ constexpr int k_nLabelPadding = 2;
 constexpr int k_nCaptionInset = 3;
 
 using A = AlphaNumDlg::AlphaNumKey;
+using namespace KeyLabelIds;
 
 // Clear and the alternative text start hidden; the alternative shares position 0 with clear
 // on the four-key layout.

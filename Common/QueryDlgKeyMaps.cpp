@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "KeyLabelIds.h"
 #include "QueryDlg.h"
 
 namespace QueryDlgKeyMaps {
@@ -11,13 +12,7 @@ namespace {
 constexpr int k6 = QXDialog::KEYMAP_SIX_KEYS;
 constexpr int k4 = QXDialog::KEYMAP_FOUR_KEYS;
 
-constexpr UINT k_nYes = 10084;
-constexpr UINT k_nNo = 10085;
-constexpr UINT k_nOk = 10086;
-constexpr UINT k_nAbort = 10087;
-constexpr UINT k_nRetry = 10088;
-constexpr UINT k_nIgnore = 10089;
-constexpr UINT k_nCancel = 10099;
+using namespace KeyLabelIds;
 
 using K = QueryDlg::QueryKey;
 

@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 build=build
-opts=(-DQX_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+opts=(-DQX_WERROR=ON -DCMAKE_BUILD_TYPE=)
 if [ "${QX_SANITIZE:-0}" = 1 ]; then
   build=build-sanitize
-  opts=(-DQX_WERROR=ON -DQX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  opts=(-DQX_WERROR=ON -DQX_SANITIZE=ON -DCMAKE_BUILD_TYPE=)
 fi
 cmake -S . -B "$build" -G Ninja "${opts[@]}"
 cmake --build "$build" -j"$(nproc)"

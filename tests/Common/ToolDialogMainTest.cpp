@@ -25,6 +25,7 @@
 #include "ResourceLibrary.h"
 #include "TestSupport.h"
 #include "ToolDialogMain.h"
+#include "WindowPump.h"
 
 using QXLib::Str;
 
@@ -186,15 +187,9 @@ protected:
     void Select(int item) { List().SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); }
     void Key(UINT vk, HWND target = nullptr)
     {
-        MSG msg;
-        msg.hwnd = target ? target : List().m_hWnd;
-        msg.message = WM_KEYDOWN;
-        msg.wParam = vk;
-        if (!Ce::PreTranslateChain(&msg))
-            ::DispatchMessage(&msg);
-        msg.message = WM_KEYUP;
-        if (!Ce::PreTranslateChain(&msg))
-            ::DispatchMessage(&msg);
+        const HWND hwnd = target ? target : List().m_hWnd;
+        QXTest::SendKeyMessage(hwnd, WM_KEYDOWN, vk);
+        QXTest::SendKeyMessage(hwnd, WM_KEYUP, vk);
         Pump();
     }
     void TypeCode(const std::string& digits)
@@ -203,16 +198,7 @@ protected:
         for (char d : digits)
             Key(static_cast<UINT>(d));
     }
-    static void Pump()
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!Ce::PreTranslateChain(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
-    }
+    static void Pump() { QXTest::PumpMessages(); }
 
     QXTest::TempDeviceRoot root;
     std::optional<QXTest::VirtualClock> clock{std::in_place};

@@ -24,6 +24,7 @@
 #include "ResourceLibrary.h"
 #include "TestSupport.h"
 #include "ToolDialog.h"
+#include "WindowPump.h"
 
 namespace ToolTest {
 
@@ -148,29 +149,8 @@ protected:
     }
     void LoadLibrary() { ASSERT_TRUE(QXDialog::LoadResources(kLibraryPath, L"test", 9)); }
     // Everything ready now, through the pre-translation chain as the main loop does.
-    static void Pump()
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                ::PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            if (!Ce::PreTranslateChain(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
-    }
-    static void Key(HWND focus, UINT message, UINT vk)
-    {
-        MSG msg{};
-        msg.hwnd = focus;
-        msg.message = message;
-        msg.wParam = vk;
-        if (!Ce::PreTranslateChain(&msg))
-            ::DispatchMessage(&msg);
-    }
+    static void Pump() { QXTest::PumpMessages(); }
+    static void Key(HWND focus, UINT message, UINT vk) { QXTest::SendKeyMessage(focus, message, vk); }
     static std::vector<int> Leds()
     {
         std::vector<int> states;

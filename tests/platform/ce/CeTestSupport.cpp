@@ -4,6 +4,7 @@
 
 #include "CeLoop.h"
 #include "QXLibClock.h"
+#include "WindowPump.h"
 
 namespace CeTest {
 
@@ -29,20 +30,7 @@ int WindowTest::RunLoop()
     return code;
 }
 
-void WindowTest::Drain()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        if (!Ce::PreTranslateChain(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
-}
+void WindowTest::Drain() { QXTest::PumpMessages(); }
 
 int RecordingWnd::Count(UINT message) const
 {

@@ -12,6 +12,7 @@
 #include "QXSplash.h"
 #include "ResourceLibrary.h"
 #include "TestSupport.h"
+#include "WindowPump.h"
 
 using QXLib::Str;
 
@@ -88,25 +89,8 @@ protected:
     {
         ASSERT_TRUE(root.WriteFile(Str(kLibrary) + L"\\" + name.c_str(), bytes));
     }
-    static void Key(QXDialog& page, UINT vk)
-    {
-        MSG msg;
-        msg.hwnd = page.m_hWnd;
-        msg.message = WM_KEYDOWN;
-        msg.wParam = vk;
-        if (!Ce::PreTranslateChain(&msg))
-            ::DispatchMessage(&msg);
-    }
-    static void Pump()
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!Ce::PreTranslateChain(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessage(&msg);
-            }
-        }
-    }
+    static void Key(QXDialog& page, UINT vk) { QXTest::SendKeyMessage(page.m_hWnd, WM_KEYDOWN, vk); }
+    static void Pump() { QXTest::PumpMessages(); }
 
     QXTest::TempDeviceRoot root;
     QXTest::VirtualClock clock;

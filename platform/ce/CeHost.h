@@ -23,9 +23,12 @@ void ResetForTests();
 // Number of live windows (tests use it to find leaks).
 int GetWindowCount();
 
-// The window tree as text, one window a line, children indented under their parent, top-level
-// windows bottom to top: class, id, text, screen rectangle, visible, enabled, focus. The
-// front end writes it for the script's "tree" command.
-std::wstring WindowTreeText();
+// A text dump of every window, for tests and the script's "tree" command. One line a window,
+// children indented by two blanks under their parent, top-level windows and siblings from
+// bottom to top:
+//   CLASS object=TYPE id=N text="..." rect=L,T,R,B visible|hidden enabled|disabled [focus]
+// TYPE is the class of the attached window object (when there is one). UTF-8; line breaks,
+// tabs, quotes and backslashes in texts are escaped with a backslash. Run it on the UI thread.
+std::string WindowTreeText();
 
 } // namespace Ce

@@ -244,11 +244,11 @@ TEST_F(CeDialogs, TabOrderFocusMoves)
     EXPECT_EQ(one, ::GetFocus());
     page.GotoDlgCtrl(CWnd::FromHandle(three));
     EXPECT_EQ(three, ::GetFocus());
-    EXPECT_EQ(std::wstring(L"#32770 id=0 \"\" (0,0)-(320,200) visible enabled\n"
-                           L"  BUTTON id=1001 \"Go\" (0,170)-(100,200) visible enabled\n"
-                           L"  BUTTON id=1002 \"Two\" (100,170)-(200,200) visible disabled\n"
-                           L"  BUTTON id=1003 \"Three\" (200,170)-(300,200) visible enabled focus\n"
-                           L"  STATIC id=1036 \"status\" (0,0)-(320,20) visible enabled\n"),
+    EXPECT_EQ(std::string("#32770 object=CDialog id=0 text=\"\" rect=0,0,320,200 visible enabled\n"
+                          "  BUTTON id=1001 text=\"Go\" rect=0,170,100,200 visible enabled\n"
+                          "  BUTTON id=1002 text=\"Two\" rect=100,170,200,200 visible disabled\n"
+                          "  BUTTON id=1003 text=\"Three\" rect=200,170,300,200 visible enabled focus\n"
+                          "  STATIC id=1036 text=\"status\" rect=0,0,320,20 visible enabled\n"),
               Ce::WindowTreeText());
     // The dialog getting the focus gives it back to the control that had it.
     ::SetFocus(page.m_hWnd);

@@ -1,10 +1,10 @@
-// The window tree dump: what tests of whole programs assert on.
+// The window tree dump: what tests of whole programs assert on (written by the "tree" command).
 
 #include <gtest/gtest.h>
 
 #include "CWnd.h"
 #include "WindowLayerFixture.h"
-#include "WindowTreeDump.h"
+#include "CeHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST_F(WindowTreeDumpTest, ClassObjectIdTextRectangleStateAndFocus)
     ASSERT_TRUE(label && hidden);
     ::SetFocus(label);
 
-    const std::string tree = QXFrontend::DumpWindowTree();
+    const std::string tree = Ce::WindowTreeText();
     EXPECT_NE(std::string::npos, tree.find("object=(anonymous namespace)::PageWnd id=0 text=\"Main\" rect=0,18,240,320 visible enabled\n"))
         << tree;
     EXPECT_NE(std::string::npos, tree.find("\n  STATIC id=7 text=\"say \\\"hi\\\"\\nnext\" rect=10,23,110,43 visible enabled focus\n")) << tree;
@@ -40,11 +40,11 @@ TEST_F(WindowTreeDumpTest, ClassObjectIdTextRectangleStateAndFocus)
 
 TEST_F(WindowTreeDumpTest, TopLevelWindowsBottomToTopAndNoWindows)
 {
-    EXPECT_EQ("(no windows)\n", QXFrontend::DumpWindowTree());
+    EXPECT_EQ("(no windows)\n", Ce::WindowTreeText());
     PageWnd first, second;
     ASSERT_TRUE(first.CreateEx(0, nullptr, L"first", WS_POPUP | WS_VISIBLE, RECT{0, 0, 10, 10}, nullptr, 0));
     ASSERT_TRUE(second.CreateEx(0, nullptr, L"second", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
-    const std::string tree = QXFrontend::DumpWindowTree();
+    const std::string tree = Ce::WindowTreeText();
     ASSERT_NE(std::string::npos, tree.find("text=\"second\" rect=0,0,10,10 hidden")) << tree;
     EXPECT_LT(tree.find("first"), tree.find("second"));
     EXPECT_EQ(std::string::npos, tree.find("\n ")); // top-level lines are not indented

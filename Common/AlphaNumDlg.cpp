@@ -81,6 +81,8 @@ bool AlphaNumDlg::ToolOnInitDialog()
     m_edit.SetFont(GetFont(), TRUE);
     SetCaption(m_strPrompt);
     m_edit.SetWindowText(m_strText);
+    // Typing goes on after the offered text rather than in front of it.
+    m_edit.SetSel(m_strText.GetLength(), m_strText.GetLength());
     PlaceDialog();
     SetDfltControl(&m_edit);
     m_edit.SetFocus();

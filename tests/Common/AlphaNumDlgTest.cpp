@@ -158,6 +158,10 @@ TEST_F(AlphaNumDlgTest, AcceptNeedsATextAndCancelOrAPowerCycleEndsWithout)
     EXPECT_EQ(L"2", Enter(dlg, {}, L"  "));
     EXPECT_TRUE(log.Contains("Empty value has been inserted"));
 
+    // Typing continues after an initial text.
+    ProbeEntry initial;
+    EXPECT_EQ(L"Pump2", Enter(initial, {K('2')}, L"Pump"));
+
     ProbeEntry cancelled;
     Keys({'2', kCancel});
     EXPECT_EQ(IDCANCEL, cancelled.DoModal(L"File name", L"x", 10045, nullptr));

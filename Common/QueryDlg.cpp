@@ -201,12 +201,11 @@ void QueryDlg::FitToMessage()
     const int change = (extent.bottom - extent.top) - (client.bottom - client.top);
     QXLOG(0, "Height change = %d", change);
 
-    // The top edge moves by the change; then the box is moved down so that a template at the
-    // top of the screen ends at the bottom.
+    // The box grows (or shrinks) upwards by the change and stands on the bottom of the screen,
+    // wherever the screen mode's stretching put the template.
     const int width = dialog.right - dialog.left;
     const int height = dialog.bottom - dialog.top;
-    RECT placed{0, dialog.top - change, width, dialog.bottom};
-    ::OffsetRect(&placed, 0, screenHeight - height);
+    const RECT placed{0, screenHeight - height - change, width, screenHeight};
     MoveWindow(&placed, TRUE);
     QXLOG(0, "New dialog rect = (%d x %d) @ (%d, %d)", static_cast<int>(placed.right - placed.left),
           static_cast<int>(placed.bottom - placed.top), static_cast<int>(placed.left), static_cast<int>(placed.top));

@@ -279,14 +279,6 @@ void QueryDlg::OnFire()
     }
 }
 
-BOOL QueryDlg::PreTranslateMessage(MSG* msg)
-{
-    if (msg->message == WM_KEYUP && msg->wParam == QXKeypad::kFire && m_hWnd &&
-        (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)))
-        return TRUE;
-    return ToolDialog::PreTranslateMessage(msg);
-}
-
 void QueryDlg::OnArrowLeft() { SendMessage(WM_NEXTDLGCTL, 1, 0); }
 
 void QueryDlg::OnArrowRight() { SendMessage(WM_NEXTDLGCTL, 0, 0); }

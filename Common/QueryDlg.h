@@ -63,9 +63,6 @@ public:
     // The answer of a query that is refused because another one is shown.
     static int GetRefusedResult(int queryType);
 
-    // The fire key answers on its press; its release must not click the button that has the
-    // focus then, which may belong to the next query.
-    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL IsKeyShiftAllowed() override { return FALSE; }
     void OnFire() override;
     void OnSkey(KeyID key) override;

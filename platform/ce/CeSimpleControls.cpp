@@ -18,6 +18,12 @@ struct StaticData : ControlData {
     HBITMAP bitmap = nullptr;
 };
 
+// A button clicks on the release of a Space it saw pressed, so the release of a key that
+// pressed something else (and moved the focus here) never clicks it.
+struct ButtonData : ControlData {
+    bool bSpaceDown = false;
+};
+
 void PaintStatic(HWND hwnd)
 {
     ControlPaint paint(hwnd);
@@ -148,19 +154,37 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_CREATE:
+        SetControl(hwnd, std::make_shared<ButtonData>());
+        return 0;
     case WM_PAINT:
         PaintButton(hwnd);
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        if (auto data = ControlOf<ButtonData>(hwnd))
+            data->bSpaceDown = false;
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_SETFOCUS:
     case WM_ENABLE:
         ::InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
+    case WM_KEYDOWN:
+        if (wParam != VK_SPACE)
+            return ::DefWindowProc(hwnd, message, wParam, lParam);
+        if (auto data = ControlOf<ButtonData>(hwnd))
+            data->bSpaceDown = true;
+        return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE)
-            NotifyParentCommand(hwnd, BN_CLICKED);
+        if (wParam == VK_SPACE) {
+            auto data = ControlOf<ButtonData>(hwnd);
+            if (data && data->bSpaceDown) {
+                data->bSpaceDown = false;
+                NotifyParentCommand(hwnd, BN_CLICKED);
+            }
+        }
         return 0;
     case BM_CLICK:
         if (::IsWindowEnabled(hwnd))

@@ -107,3 +107,30 @@ TEST_F(CeControls, ProgressKeepsItsPositionInRange)
     EXPECT_EQ(0, bar.GetPos());
     Drain(); // paints without a fault
 }
+
+TEST_F(CeControls, AButtonClicksOnlyOnTheReleaseOfASpaceItSawPressed)
+{
+    RecordingWnd page;
+    ASSERT_TRUE(page.CreateTop(0, 0, 200, 100));
+    HWND button = ::CreateWindow(L"BUTTON", L"Go", WS_CHILD | WS_VISIBLE, 0, 0, 80, 30, page.m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<std::intptr_t>(7)), nullptr, nullptr);
+    ASSERT_TRUE(button);
+    auto clicks = [&page] {
+        int n = 0;
+        for (std::size_t i = 0; i < page.messages.size(); ++i)
+            n += page.messages[i] == WM_COMMAND && HIWORD(page.params[i]) == BN_CLICKED ? 1 : 0;
+        return n;
+    };
+    // The release of a press that went elsewhere (and moved the focus here) does nothing.
+    ::SendMessage(button, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(0, clicks());
+    ::SendMessage(button, WM_KEYDOWN, VK_SPACE, 0);
+    ::SendMessage(button, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(1, clicks());
+    // A press whose focus moves away before the release does not click either.
+    ::SendMessage(button, WM_KEYDOWN, VK_SPACE, 0);
+    ::SendMessage(button, WM_KILLFOCUS, 0, 0);
+    ::SendMessage(button, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(1, clicks());
+    ::DestroyWindow(button);
+}

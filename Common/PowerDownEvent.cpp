@@ -3,12 +3,16 @@
 #include <cstring>
 
 #include "CWinApp.h"
+#include "DataAcquisition.h"
+#include "DataAcquisitionIfcControl.h"
 #include "CeWinApi.h"
 #include "QXDialog.h"
 #include "QXLibException.h"
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
+#include "QXAfeHw.h"
 #include "QXSplash.h"
+#include "QueryDlg.h"
 #include "ResetWatchdog.h"
 #include "ToolApp.h"
 #include "ToolGlobals.h"
@@ -20,6 +24,7 @@ const QXLib::Guid k_guidPowerDownEvent(0x67E9F50Cu, 0x0901u, 0x4617u, {0xA3, 0x1
 constexpr unsigned k_nSplashResumeText = 10204;
 constexpr unsigned k_nSplashCalibrationText = 10271;
 constexpr unsigned k_nSplashDspText = 10272;
+constexpr unsigned k_nCalibrationFailedText = 10274;
 constexpr int k_anMainLeds[] = {1, 2, 3};
 constexpr int k_nExtraLed = 4;
 constexpr int k_nWideScreenMode = 2;
@@ -64,22 +69,32 @@ QXLib::Str VersionText()
     return QXLib::Str();
 }
 
-void ResetFrontEnd()
-{
-    // TODO: the front end's reset once the acquisition layer offers it.
-    QXLOG(2, "Front-end reset not available");
-}
+void ResetFrontEnd() { QXAfe::Hw::Instance()->Reset(); }
+
+// A missing acquisition interface is never touched.
+bool HasAcquisition() { return QXLib::_IsValidPtr(DataAcquisitionIfc::Instance()); }
 
 void LoadCalibration()
 {
-    // TODO: the calibration load (message 10274 when it fails) once the acquisition layer offers it.
-    QXLOG(2, "Calibration load not available");
+    try {
+        DataAcquisitionIfcControl::Calibration* calibration =
+            HasAcquisition() ? DataAcquisitionIfcControl::Instance().GetCalibration() : nullptr;
+        if (!calibration)
+            QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        else if (!calibration->LoadCalibValues())
+            QueryDlg::MsgBoxId(k_nCalibrationFailedText, MB_OK);
+    } catch (...) {
+        QXLib::Exception::Log(static_cast<std::uint32_t>(::GetLastError()), __FILE__, __LINE__);
+        QXLib::Exception::CheckExceptionCount();
+    }
 }
 
 void StartDsp()
 {
-    // TODO: the DSP start once the acquisition layer offers it.
-    QXLOG(2, "DSP start not available");
+    if (HasAcquisition())
+        DataAcquisitionIfcControl::Instance().StartDsp();
+    else
+        QXLOG(2, "No acquisition interface: DSP not started");
 }
 
 } // namespace

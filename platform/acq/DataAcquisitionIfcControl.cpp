@@ -83,4 +83,18 @@ void DataAcquisitionIfcControl::Reset()
     m_bClosed = false;
     m_idle = IdleSetting{};
     m_asCalls.clear();
+    m_calibration.m_nLoads = 0;
+    m_calibration.m_bLoadFails = false;
+}
+
+bool DataAcquisitionIfcControl::Calibration::LoadCalibValues()
+{
+    ++m_nLoads;
+    return !m_bLoadFails.load();
+}
+
+void DataAcquisitionIfcControl::StartDsp()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Record("StartDsp");
 }

@@ -4,6 +4,7 @@
 // applied, and closed. Every call is recorded in order so that start-up and shut-down
 // sequences can be checked.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -33,11 +34,27 @@ public:
     void ApplySetup();
     // Stops a run still going and refuses further starts.
     void Close();
+
+    // The calibration object: loading its values fails only when a test asks it to.
+    class Calibration {
+    public:
+        bool LoadCalibValues();
+        int GetLoadCount() const { return m_nLoads.load(); }
+        void SetLoadFails(bool bFails) { m_bLoadFails = bFails; }
+
+    private:
+        friend class DataAcquisitionIfcControl;
+        std::atomic<int> m_nLoads{0};
+        std::atomic<bool> m_bLoadFails{false};
+    };
+    Calibration* GetCalibration() { return &m_calibration; }
+    // Starts the signal processor (after a power cycle); recorded.
+    void StartDsp();
     bool IsClosed() const;
 
     // Names of the calls above in the order they came ("Stop", "SetIdle", "Close", ...).
     std::vector<std::string> GetCalls() const;
-    // Test seam: stopped, not closed, no idle setting, empty call record.
+    // Test seam: stopped, not closed, no idle setting, calibration loads, empty call record.
     void Reset();
 
 private:
@@ -48,5 +65,6 @@ private:
     State m_eState = eStateStopped;
     bool m_bClosed = false;
     IdleSetting m_idle;
+    Calibration m_calibration;
     std::vector<std::string> m_asCalls;
 };

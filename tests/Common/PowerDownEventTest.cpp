@@ -14,6 +14,8 @@
 #include "QXSplash.h"
 #include "TestSupport.h"
 #include "ToolGlobals.h"
+#include "DataAcquisitionIfcControl.h"
+#include "QXAfeHw.h"
 
 #include <gtest/gtest.h>
 
@@ -223,21 +225,28 @@ protected:
 TEST_F(PowerCycleStepsTest, FirstWindowBringsUpAndLastWindowFinishes)
 {
     QXDialog::SetScreenMode(1);
+    auto& acquisition = DataAcquisitionIfcControl::Instance();
+    acquisition.Reset();
+    QXAfe::Hw::Instance()->ResetForTests();
     CPowerDownEvent::PreOnPowerCycled(CPowerDownEvent::eSeqFirst, nullptr);
     EXPECT_TRUE(QXSplash::IsShown());
     EXPECT_EQ((std::vector<int>{1, 1, 1, 0}), Leds());
+    EXPECT_EQ(1, QXAfe::Hw::Instance()->GetResetCount());
 
     CPowerDownEvent::PreOnPowerCycled(CPowerDownEvent::eSeqMiddle, nullptr);
     CPowerDownEvent::PostOnPowerCycled(CPowerDownEvent::eSeqFirst, nullptr);
     CPowerDownEvent::PostOnPowerCycled(CPowerDownEvent::eSeqMiddle, nullptr);
     EXPECT_TRUE(QXSplash::IsShown()) << "the splash stays up until the last window";
     EXPECT_EQ((std::vector<int>{1, 1, 1, 0}), Leds());
+    EXPECT_EQ(1, acquisition.GetCalibration()->GetLoadCount()) << "the first window loads the calibration";
+    EXPECT_EQ(std::vector<std::string>{"StartDsp"}, acquisition.GetCalls()) << "and starts the signal processor";
 
     CPowerDownEvent::PreOnPowerCycled(CPowerDownEvent::eSeqLast, nullptr);
     CPowerDownEvent::PostOnPowerCycled(CPowerDownEvent::eSeqLast, nullptr);
     EXPECT_FALSE(QXSplash::IsShown());
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Leds());
     EXPECT_EQ(0, QXLib::Plat::Instance()->GetRebootCount());
+    EXPECT_EQ(2, QXAfe::Hw::Instance()->GetResetCount()) << "the last window resets the front end again";
 }
 
 TEST_F(PowerCycleStepsTest, SingleWindowOnTheWideScreenAlsoSwitchesTheFourthLed)

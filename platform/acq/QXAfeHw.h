@@ -1,0 +1,24 @@
+#pragma once
+// The analogue front end of the simulated instrument: its channel count and its reset, which
+// the power cycle runs before the first and after the last page's handling. Resets are
+// counted so that tests can see them.
+
+#include <atomic>
+
+namespace QXAfe {
+
+class Hw {
+public:
+    static Hw* Instance();
+
+    int GetNumChannels() const { return k_nChannels; }
+    void Reset() { ++m_nResets; }
+    int GetResetCount() const { return m_nResets.load(); }
+    void ResetForTests() { m_nResets = 0; }
+
+private:
+    static constexpr int k_nChannels = 4;
+    std::atomic<int> m_nResets{0};
+};
+
+} // namespace QXAfe

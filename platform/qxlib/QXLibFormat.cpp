@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-// Each conversion is handed to snprintf with a spec built here at run time.
+// Each conversion is handed to snprintf with a pattern built here at run time.
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 
 namespace QXLib {
@@ -50,23 +50,23 @@ std::basic_string<Ch> formatImpl(const Ch* fmt, va_list argsIn, bool* ok)
         if (*p != Ch('%')) { out += *p; continue; }
         const Ch* start = p++;
         if (*p == Ch('%')) { out += Ch('%'); continue; }
-        std::string flags, spec = "%";
+        std::string flags, pattern = "%";
         while (*p && std::string("-+ #0").find(static_cast<char>(*p)) != std::string::npos) flags += static_cast<char>(*p++);
-        spec += flags;
+        pattern += flags;
         int width = 0, prec = -1;
         bool havePrec = false;
-        if (*p == Ch('*')) { width = va_arg(args, int); spec += '*'; ++p;
+        if (*p == Ch('*')) { width = va_arg(args, int); pattern += '*'; ++p;
             if (width < 0) { flags += '-'; width = -width; } }
-        else while (*p >= Ch('0') && *p <= Ch('9')) { spec += static_cast<char>(*p); width = width * 10 + (*p++ - Ch('0')); }
+        else while (*p >= Ch('0') && *p <= Ch('9')) { pattern += static_cast<char>(*p); width = width * 10 + (*p++ - Ch('0')); }
         if (*p == Ch('.')) {
-            ++p; spec += '.'; prec = 0;
-            if (*p == Ch('*')) { prec = va_arg(args, int); spec += '*'; ++p; }
-            else while (*p >= Ch('0') && *p <= Ch('9')) { spec += static_cast<char>(*p); prec = prec * 10 + (*p++ - Ch('0')); }
+            ++p; pattern += '.'; prec = 0;
+            if (*p == Ch('*')) { prec = va_arg(args, int); pattern += '*'; ++p; }
+            else while (*p >= Ch('0') && *p <= Ch('9')) { pattern += static_cast<char>(*p); prec = prec * 10 + (*p++ - Ch('0')); }
             havePrec = true;
         }
-        // A literal width/precision stays inside spec; only '*' values are passed as arguments.
-        const bool starWidth = spec.find('*') != std::string::npos && spec.find('*') < (spec.find('.') == std::string::npos ? spec.size() : spec.find('.'));
-        const bool starPrec = spec.find(".*") != std::string::npos;
+        // A literal width/precision stays inside pattern; only '*' values are passed as arguments.
+        const bool starWidth = pattern.find('*') != std::string::npos && pattern.find('*') < (pattern.find('.') == std::string::npos ? pattern.size() : pattern.find('.'));
+        const bool starPrec = pattern.find(".*") != std::string::npos;
         std::string len;
         bool wideArg = false, narrowArg = false, i64 = false;
         for (;;) {
@@ -82,7 +82,7 @@ std::basic_string<Ch> formatImpl(const Ch* fmt, va_list argsIn, bool* ok)
         }
         const char conv = static_cast<char>(*p);
         auto number = [&](auto value, const char* lenText) {
-            std::string s = spec + lenText + conv;
+            std::string s = pattern + lenText + conv;
             char buf[512];
             int n;
             int w = width, pr = prec;

@@ -1,11 +1,91 @@
 #include "ToolSetupDialog.h"
 
+#include "AlphaNumDlg.h"
 #include "QXKeypad.h"
 #include "QXLibLog.h"
 
+namespace {
+
+constexpr int k_nDigitKeys = 10;
+constexpr int k_nNarrowFirstColumn = 90; // list style 1 in screen mode 1
+
+// The text entry's multi-tap characters of a digit key, in order, beginning with the digit.
+std::wstring MultiTapCharacters(int key)
+{
+    std::wstring chars;
+    int index = 0;
+    const wchar_t digit = static_cast<wchar_t>(L'0' + key);
+    for (int place = 0; place < AlphaNumDlg::AlphaNumEdit::k_nSequenceLength; ++place) {
+        const int before = index;
+        const wchar_t c = AlphaNumDlg::AlphaNumEdit::NextCharacter(digit, index);
+        if (index <= before && !chars.empty())
+            break; // wrapped to the start
+        chars += c;
+    }
+    return chars;
+}
+
+} // namespace
+
 ToolSetupDialog::ToolSetupDialog(UINT templateId, CWnd* parent, DLG_MODE mode) : ToolDialog(templateId, parent, mode) {}
 
-ToolSetupDialog::~ToolSetupDialog() = default;
+ToolSetupDialog::~ToolSetupDialog()
+{
+    if (m_activeItemScroller.m_hWnd)
+        m_activeItemScroller.DestroyWindow();
+}
+
+bool ToolSetupDialog::CreateConfigListCtrl(QxConfigListCtrl2* list, UINT newId, UINT placeholderId, DWORD style)
+{
+    CWnd* placeholder = GetDlgItem(static_cast<int>(placeholderId));
+    if (placeholder == nullptr) {
+        QXLOG(2, "No placeholder control found: ID=%d", static_cast<int>(placeholderId));
+        return false;
+    }
+    RECT rect{};
+    placeholder->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    placeholder->DestroyWindow();
+    if (!GetSafeHwnd()) {
+        QXLOG(2, "GetSafeHwnd failed.");
+        return false;
+    }
+    if (list == nullptr || !list->Create(this, newId, rect, style, this)) {
+        QXLOG(2, "Could not create control: ID=%d", static_cast<int>(newId));
+        return false;
+    }
+    list->SetFont(GetSecondFont(), TRUE);
+    for (int key = 0; key < k_nDigitKeys; ++key)
+        list->SetAlphaChars(key, MultiTapCharacters(key).c_str());
+    if (style == 1 && QXDialog::GetScreenMode() == 1)
+        list->SetMaximumFirstColumnWidth(k_nNarrowFirstColumn);
+    return true;
+}
+
+void ToolSetupDialog::AttachConfigList(QxConfigListCtrl2* list)
+{
+    m_pConfigList = list;
+    if (list == nullptr || !list->m_hWnd)
+        return;
+    if (!m_activeItemScroller.m_hWnd)
+        m_activeItemScroller.Create(list, RECT{0, 0, 0, 0}, WS_CHILD, L"", GetPartColour(2), GetPartColour(3),
+                                    GetSecondFont());
+    UpdateActiveItemText(list->GetTopIndex(), 1);
+}
+
+void ToolSetupDialog::UpdateActiveItemText(int item, int hideFlag)
+{
+    if (m_pConfigList == nullptr || !m_activeItemScroller.m_hWnd)
+        return;
+    m_activeItemScroller.SetText(m_pConfigList->GetItemText(item, 0));
+    RECT rect{0, 0, 0, 0};
+    if (hideFlag == 0 && m_pConfigList->GetItemRect(item, &rect, LVIR_SELECTBOUNDS))
+        ::InflateRect(&rect, -1, -1);
+    else
+        rect = RECT{0, 0, 0, 0};
+    m_activeItemScroller.SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                      SWP_NOZORDER);
+}
 
 void ToolSetupDialog::PlaceControl(CWnd* control)
 {
@@ -20,7 +100,7 @@ void ToolSetupDialog::OnChangeConfigList2(int item, int value) { QXLOG(0, "OnCha
 
 void ToolSetupDialog::OnChangeActiveItem(int item, int flag)
 {
-    // TODO: show the row's text in the active-item scroller once the settings list exists.
+    UpdateActiveItemText(item, flag);
     OnToolChangeActiveItem(item, flag);
 }
 

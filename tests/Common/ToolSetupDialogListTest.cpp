@@ -1,0 +1,102 @@
+// The setup page's settings list: made from the placeholder, its multi-tap keys, and the
+// active row's text shown over the row.
+
+#include "ToolSetupDialog.h"
+#include "ToolTestFixture.h"
+
+using ToolTest::FrameworkTest;
+
+namespace {
+
+class ListPage : public ToolSetupDialog {
+public:
+    explicit ListPage(CWnd* parent) : ToolSetupDialog(ToolTest::kPageTemplate, parent, DLG_PAGE)
+    {
+        SetKeyInfoMap(static_cast<int>(std::size(ToolTest::kKeys)), ToolTest::kKeys);
+    }
+    void OnSkey(KeyID) override {}
+    void OnToolChangeActiveItem(int item, int flag) override { activeSeen.push_back({item, flag}); }
+
+    QxConfigListCtrl2 list;
+    std::vector<std::pair<int, int>> activeSeen;
+};
+
+class ToolSetupDialogListTest : public FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        LoadLibrary();
+        ASSERT_TRUE(host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 320, 240}, nullptr, 0));
+        page = new ListPage(&host);
+        ASSERT_TRUE(page->CreateModeless());
+    }
+    void TearDown() override
+    {
+        if (page->m_hWnd)
+            page->DestroyWindow();
+        host.DestroyWindow();
+        FrameworkTest::TearDown();
+    }
+
+    CWnd host;
+    ListPage* page = nullptr;
+};
+
+TEST_F(ToolSetupDialogListTest, ListTakesThePlaceholdersPlaceAndTheTextEntrysLetters)
+{
+    CWnd* placeholder = page->GetDlgItem(1040);
+    ASSERT_NE(nullptr, placeholder);
+    RECT before{};
+    placeholder->GetWindowRect(&before);
+
+    QXTest::LogCapture log;
+    EXPECT_FALSE(page->CreateConfigListCtrl(&page->list, 1041, 1099, 1));
+    EXPECT_EQ(1, log.Count("No placeholder control found: ID=1099"));
+    ASSERT_TRUE(page->CreateConfigListCtrl(&page->list, 1041, 1040, 1));
+    EXPECT_EQ(nullptr, page->GetDlgItem(1040));
+    EXPECT_EQ(page->list.m_hWnd, page->GetDlgItem(1041)->m_hWnd);
+    RECT after{};
+    page->list.GetWindowRect(&after);
+    EXPECT_TRUE(::EqualRect(&before, &after));
+
+    // Key 2 of the text entry: 2, A, B, ...; key 0: 0, space.
+    ASSERT_TRUE(page->list.AddTextItem(L"Name", L""));
+    ASSERT_TRUE(page->list.SelectItemByIndex(0));
+    for (UINT vk : {'2', '2', '2'})
+        page->list.SendMessage(WM_KEYDOWN, vk, 0);
+    QXLib::Clock::Advance(QxConfigListCtrl2::k_nMultiTapMs);
+    for (UINT vk : {UINT('0'), UINT('0'), VK_RETURN})
+        page->list.SendMessage(WM_KEYDOWN, vk, 0);
+    std::wstring name;
+    ASSERT_TRUE(page->list.GetTextItem(L"Name", name));
+    EXPECT_EQ(L"B ", name);
+}
+
+TEST_F(ToolSetupDialogListTest, ActiveRowTextIsLaidOverTheRowOnceItChanges)
+{
+    ASSERT_TRUE(page->CreateConfigListCtrl(&page->list, 1041, 1040, 0));
+    ASSERT_TRUE(page->list.AddIntegerItem(L"Averages", 1, 10, 1, L""));
+    ASSERT_TRUE(page->list.AddTextItem(L"A rather long label", L"x"));
+    page->AttachConfigList(&page->list);
+
+    QXDialogScroller& scroller = page->GetActiveItemScroller();
+    ASSERT_TRUE(::IsWindow(scroller.m_hWnd));
+    EXPECT_EQ(page->list.m_hWnd, ::GetParent(scroller.m_hWnd));
+    EXPECT_EQ(L"Averages", scroller.GetText());
+    RECT shown{};
+    scroller.GetClientRect(&shown);
+    EXPECT_TRUE(::IsRectEmpty(&shown)) << "hidden until the active row changes";
+
+    ASSERT_TRUE(page->list.SelectItemByIndex(1));
+    EXPECT_EQ(L"A rather long label", scroller.GetText());
+    RECT row{};
+    ASSERT_TRUE(page->list.GetItemRect(1, &row, LVIR_SELECTBOUNDS));
+    ::InflateRect(&row, -1, -1);
+    scroller.GetWindowRect(&shown);
+    page->list.ScreenToClient(&shown);
+    EXPECT_TRUE(::EqualRect(&row, &shown)) << row.left << "," << row.top << "," << row.right << "," << row.bottom << " vs " << shown.left << "," << shown.top << "," << shown.right << "," << shown.bottom;
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 0}}), page->activeSeen);
+}
+
+} // namespace

@@ -11,6 +11,15 @@ constexpr int k_nValueColumn = 1;
 
 bool IsDigitKey(UINT vk) { return vk >= L'0' && vk <= L'9'; }
 
+ConfigListItem NewItem(const wchar_t* label, ConfigListItem::Kind kind, const wchar_t* units = nullptr)
+{
+    ConfigListItem item;
+    item.label = label ? label : L"";
+    item.kind = kind;
+    item.units = units ? units : L"";
+    return item;
+}
+
 } // namespace
 
 BOOL QxConfigListCtrl2::Create(CWnd* parent, UINT id, const RECT& rect, DWORD style, ConfigListEditNotifyHandler* handler)
@@ -101,9 +110,7 @@ void QxConfigListCtrl2::ShowValue(int row)
 
 bool QxConfigListCtrl2::AddListBoxItem(const wchar_t* label)
 {
-    ConfigListItem item;
-    item.label = label ? label : L"";
-    item.kind = ConfigListItem::eChoice;
+    ConfigListItem item = NewItem(label, ConfigListItem::eChoice);
     return Append(std::move(item));
 }
 
@@ -154,15 +161,12 @@ bool QxConfigListCtrl2::AddDoubleItem(const wchar_t* label, double min, double m
 {
     if (min > max)
         return false;
-    ConfigListItem item;
-    item.label = label ? label : L"";
-    item.kind = ConfigListItem::eDouble;
+    ConfigListItem item = NewItem(label, ConfigListItem::eDouble, units);
     item.dMin = min;
     item.dMax = max;
     item.dStep = step;
     item.dValue = min;
     item.decimals = decimals;
-    item.units = units ? units : L"";
     return Append(std::move(item));
 }
 
@@ -189,14 +193,11 @@ bool QxConfigListCtrl2::AddIntegerItem(const wchar_t* label, int min, int max, i
 {
     if (min > max)
         return false;
-    ConfigListItem item;
-    item.label = label ? label : L"";
-    item.kind = ConfigListItem::eInteger;
+    ConfigListItem item = NewItem(label, ConfigListItem::eInteger, units);
     item.nMin = min;
     item.nMax = max;
     item.nStep = step;
     item.nValue = min;
-    item.units = units ? units : L"";
     return Append(std::move(item));
 }
 
@@ -220,9 +221,7 @@ bool QxConfigListCtrl2::GetIntegerItem(const wchar_t* label, int& value) const
 
 bool QxConfigListCtrl2::AddTextItem(const wchar_t* label, const wchar_t* value)
 {
-    ConfigListItem item;
-    item.label = label ? label : L"";
-    item.kind = ConfigListItem::eText;
+    ConfigListItem item = NewItem(label, ConfigListItem::eText);
     item.text = value ? value : L"";
     return Append(std::move(item));
 }
@@ -345,9 +344,8 @@ bool QxConfigListCtrl2::OnKey(UINT vk)
     }
     if (IsDigitKey(vk) && IsTypeInItem(row)) {
         OpenEditor(row);
-        m_strEdit.clear();
-        TypeDigit(static_cast<wchar_t>(vk));
-        return true;
+        m_strEdit.clear(); // a typed digit starts a new value
+        return OnEditorKey(vk);
     }
     return false;
 }

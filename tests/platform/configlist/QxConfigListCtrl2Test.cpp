@@ -162,6 +162,7 @@ TEST_F(ConfigListTest, NumberEntryIsCommittedOnlyInsideItsLimits)
         for (UINT vk : c.keys)
             Keys({vk});
         ASSERT_TRUE(list.IsEditorOpen());
+        EXPECT_EQ(list.GetEditorText(), ValueCell(c.row)) << "the value cell shows what is typed";
         Keys({VK_RETURN});
         EXPECT_EQ(!c.taken, list.IsEditorOpen()) << "a refused value stays in the editor";
         if (c.taken) {

@@ -525,47 +525,40 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
     return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));
 }
 
-BOOL GetWindowRect(HWND hwnd, RECT* rect)
+namespace {
+
+// One of a window's rectangles, read under the state lock.
+BOOL ReadRect(HWND hwnd, RECT* rect, RECT (*rectOf)(const Window&))
 {
     State& st = GetState();
     Lock lock(st.mutex);
     Window* w = Find(hwnd);
     if (!w || !rect)
         return FALSE;
-    *rect = ScreenRectOf(*w);
+    *rect = rectOf(*w);
     return TRUE;
 }
 
-BOOL GetClientRect(HWND hwnd, RECT* rect)
-{
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
-    if (!w || !rect)
-        return FALSE;
-    *rect = ClientRectOf(*w);
-    return TRUE;
-}
-
-BOOL ClientToScreen(HWND hwnd, POINT* pt)
+// Moves a point by the window's screen origin, forwards (+1) or back (-1).
+BOOL MoveByOrigin(HWND hwnd, POINT* pt, int direction)
 {
     RECT r;
     if (!pt || !GetWindowRect(hwnd, &r))
         return FALSE;
-    pt->x += r.left;
-    pt->y += r.top;
+    pt->x += direction * r.left;
+    pt->y += direction * r.top;
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND hwnd, POINT* pt)
-{
-    RECT r;
-    if (!pt || !GetWindowRect(hwnd, &r))
-        return FALSE;
-    pt->x -= r.left;
-    pt->y -= r.top;
-    return TRUE;
-}
+} // namespace
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) { return ReadRect(hwnd, rect, ScreenRectOf); }
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) { return ReadRect(hwnd, rect, ClientRectOf); }
+
+BOOL ClientToScreen(HWND hwnd, POINT* pt) { return MoveByOrigin(hwnd, pt, 1); }
+
+BOOL ScreenToClient(HWND hwnd, POINT* pt) { return MoveByOrigin(hwnd, pt, -1); }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 {

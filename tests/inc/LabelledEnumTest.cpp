@@ -58,16 +58,16 @@ TEST_F(LabelledEnumTest, LongestMatchLabelWins)
     EXPECT_EQ(coupling.GetValueFromString(L"DC"), eDC);
     EXPECT_EQ(coupling.GetValueFromString(L"DC Onl"), eDC);
 
-    enum Detection { eSpec = 0, ePeak = 1, ePkPk = 2 };
+    enum Detection { eRms = 0, ePeak = 1, ePkPk = 2 };
     LabelledEnum<Detection> detection;
     detection.AddLabel(ePeak, L"Pe");
     detection.AddLabel(ePkPk, L"PkPk");
-    detection.AddLabel(eSpec, L"Spec");
-    detection.AddLabel(ePkPk, L"Spec+");
+    detection.AddLabel(eRms, L"Rms");
+    detection.AddLabel(ePkPk, L"Rms+");
     EXPECT_EQ(detection.GetValueFromString(L"PkPk"), ePkPk);
     EXPECT_EQ(detection.GetValueFromString(L"Peak"), ePeak);
-    EXPECT_EQ(detection.GetValueFromString(L"Spec+Time"), ePkPk);
-    EXPECT_EQ(detection.GetValueFromString(L"Spectrum"), eSpec);
+    EXPECT_EQ(detection.GetValueFromString(L"Rms+Time"), ePkPk);
+    EXPECT_EQ(detection.GetValueFromString(L"Rmsvalue"), eRms);
 
     // Equal lengths: the one added first is tried first.
     LabelledEnum<Detection> tie;

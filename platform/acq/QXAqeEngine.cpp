@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "QXAqeSpectrumMaker.h"
+#include "QXAqeBlockAnalyser.h"
 #include "QXDspUnits.h"
 #include "QXLibClock.h"
 #include "QXLibLog.h"
@@ -274,7 +274,7 @@ bool Engine::AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int 
         };
         std::vector<double> lines;
         double used = 0.0;
-        if (!SpectrumMaker::Make(plan, render, t0, lines, used) || !out.SetSpectrum(ch, lines)) {
+        if (!BlockAnalyser::Make(plan, render, t0, lines, used) || !out.SetSpectrum(ch, lines)) {
             QXLOG(2, "QXAqe::Engine: block %d channel %d cannot be made", index, ch);
             RaiseCode(eCodeStartFailed);
             CallLed(&LedStrategy::OnFault);

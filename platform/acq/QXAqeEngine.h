@@ -1,7 +1,7 @@
 #pragma once
 // QXAqe::Engine: the simulated acquisition engine. A page gives it its parameter list, then
 // its streamer, then starts it; the engine renders the simulated machine for each entry
-// (QXAqeMachine.h), makes the block's spectra (QXAqeSpectrumMaker.h) and hands them to the
+// (QXAqeMachine.h), makes the block's spectra (QXAqeBlockAnalyser.h) and hands them to the
 // streamer on the streamer's thread. Time passes on the one clock: each block sleeps the
 // signal time it took, so under the virtual clock a whole measurement runs in milliseconds.
 //

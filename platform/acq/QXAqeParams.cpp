@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "QXAqeSpectrumMaker.h"
+#include "QXAqeBlockAnalyser.h"
 
 namespace QXAqe {
 
@@ -180,11 +180,11 @@ QXLib::Str Params::HighPassFilterToStr(int ch) const
 {
     const int code = Chan(ch).nHighPass;
     double lo = 0.0, hi = 0.0;
-    if (SpectrumMaker::EnvelopeBand(code, lo, hi))
+    if (BlockAnalyser::EnvelopeBand(code, lo, hi))
         return QXLib::FmtStr(L"%g-%g Hz", lo, hi);
     if (code == 0)
         return L"None";
-    const double corner = SpectrumMaker::HighPassCorner(code);
+    const double corner = BlockAnalyser::HighPassCorner(code);
     return corner > 0.0 ? QXLib::FmtStr(L"%g Hz", corner) : QXLib::Str(L"Unknown");
 }
 

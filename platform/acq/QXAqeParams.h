@@ -8,7 +8,7 @@
 //   slope 0 positive, 1 negative; pull-up 0 off, 1 on
 // - frequency type 0 Hz, 1 orders; bin zeroing n: lines 0 .. n cleared
 // - measurement domain 0 frequency, 1 time; measurement type QXAqe::MeasType
-// - high-pass filter: codes of QXAqeSpectrumMaker.h
+// - high-pass filter: codes of QXAqeBlockAnalyser.h
 // - range mode 0 fixed, 1 auto; autorange mode 0 continuous, 1 one-shot, 2 fixed
 // - coupling 0 ICP, 1 AC, 2 DC, 3 DC only, 4 bias; ICP powering 1 on, 2 off
 // - input 0 X, 1 Y, 2 Z, 3 R, 4 T (the physical input of a channel)

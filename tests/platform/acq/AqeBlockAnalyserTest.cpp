@@ -5,7 +5,7 @@
 
 #include "QXAqeMachine.h"
 #include "QXAqeScaling.h"
-#include "QXAqeSpectrumMaker.h"
+#include "QXAqeBlockAnalyser.h"
 
 using namespace QXAqe;
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr double k_dG = 9.80665;
 
-SpectrumMaker::Renderer Sine(double f, double peak)
+BlockAnalyser::Renderer Sine(double f, double peak)
 {
     return [f, peak](double fs, int n, double t0) {
         std::vector<double> x(static_cast<std::size_t>(n));
@@ -48,7 +48,7 @@ TEST(AqeSpectrum, OneGAt100HzReadsItsVelocityInEveryDetection)
         plan.nHighPass = 3;
         std::vector<double> lines;
         double duration = 0.0;
-        ASSERT_TRUE(SpectrumMaker::Make(plan, Sine(100.0, k_dG), 0.0, lines, duration));
+        ASSERT_TRUE(BlockAnalyser::Make(plan, Sine(100.0, k_dG), 0.0, lines, duration));
         ASSERT_EQ(lines.size(), 801u);
         EXPECT_NEAR(lines[80], c.expect, 0.01) << c.detection;
         EXPECT_NEAR(BandOverall(lines, 70, 90, plan.nWindow), c.expect, 0.01) << c.detection;
@@ -64,7 +64,7 @@ TEST(AqeSpectrum, ToneBetweenLinesKeepsItsBandOverall)
         plan.nDetection = eDetPeak;
         std::vector<double> lines;
         double duration = 0.0;
-        ASSERT_TRUE(SpectrumMaker::Make(plan, Sine(100.6, 2 * k_dG), 0.0, lines, duration));
+        ASSERT_TRUE(BlockAnalyser::Make(plan, Sine(100.6, 2 * k_dG), 0.0, lines, duration));
         EXPECT_NEAR(BandOverall(lines, 70, 90, window), 2.0, 0.02) << window;
     }
 }
@@ -76,14 +76,14 @@ TEST(AqeSpectrum, RefusesPlansItCannotRun)
     const auto r = Sine(10, 1);
     ChannelPlan p;
     p.nLines = 0;
-    EXPECT_FALSE(SpectrumMaker::Make(p, r, 0, lines, duration));
+    EXPECT_FALSE(BlockAnalyser::Make(p, r, 0, lines, duration));
     p = {};
     p.dFMax = 1.0;
-    EXPECT_FALSE(SpectrumMaker::Make(p, r, 0, lines, duration));
+    EXPECT_FALSE(BlockAnalyser::Make(p, r, 0, lines, duration));
     p = {};
     p.nMeasType = eMeasTypeEnvelope;
     p.nHighPass = 5; // not an envelope band
-    EXPECT_FALSE(SpectrumMaker::Make(p, r, 0, lines, duration));
+    EXPECT_FALSE(BlockAnalyser::Make(p, r, 0, lines, duration));
 }
 
 TEST(AqeSpectrum, EnvelopeShowsTheDefectRateNotTheResonance)
@@ -101,7 +101,7 @@ TEST(AqeSpectrum, EnvelopeShowsTheDefectRateNotTheResonance)
     const auto render = [&](double fs, int n, double t0) { return m.Render(0, fs, n, t0); };
     std::vector<double> lines;
     double duration = 0.0;
-    ASSERT_TRUE(SpectrumMaker::Make(plan, render, 0.0, lines, duration));
+    ASSERT_TRUE(BlockAnalyser::Make(plan, render, 0.0, lines, duration));
     const int defect = 140;
     double elsewhere = 0.0;
     for (int k = 5; k < 1600; ++k)
@@ -115,7 +115,7 @@ TEST(AqeSpectrum, EnvelopeShowsTheDefectRateNotTheResonance)
 
     // gE1 (5-100 Hz) misses the resonance: almost nothing to see.
     plan.nHighPass = 4;
-    ASSERT_TRUE(SpectrumMaker::Make(plan, render, 0.0, lines, duration));
+    ASSERT_TRUE(BlockAnalyser::Make(plan, render, 0.0, lines, duration));
     EXPECT_LT(lines[defect], 0.01);
 }
 

@@ -1,4 +1,4 @@
-#include "QXAqeSpectrumMaker.h"
+#include "QXAqeBlockAnalyser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,13 +63,13 @@ double HighPassGain(double f, double corner)
 
 } // namespace
 
-bool SpectrumMaker::IsEnvelopeCode(int code)
+bool BlockAnalyser::IsEnvelopeCode(int code)
 {
     double lo, hi;
     return EnvelopeBand(code, lo, hi);
 }
 
-bool SpectrumMaker::EnvelopeBand(int code, double& lo, double& hi)
+bool BlockAnalyser::EnvelopeBand(int code, double& lo, double& hi)
 {
     for (const auto& b : k_astEnvBands) {
         if (b.code == code) {
@@ -81,7 +81,7 @@ bool SpectrumMaker::EnvelopeBand(int code, double& lo, double& hi)
     return false;
 }
 
-double SpectrumMaker::HighPassCorner(int code)
+double BlockAnalyser::HighPassCorner(int code)
 {
     switch (code) {
     case 1: return 0.25;
@@ -93,7 +93,7 @@ double SpectrumMaker::HighPassCorner(int code)
     }
 }
 
-bool SpectrumMaker::Make(const ChannelPlan& plan, const Renderer& render, double t0,
+bool BlockAnalyser::Make(const ChannelPlan& plan, const Renderer& render, double t0,
                          std::vector<double>& lines, double& duration)
 {
     const bool envelope = plan.nMeasType == eMeasTypeEnvelope;

@@ -30,7 +30,7 @@ struct ChannelPlan {
     int nBinZeroing = 0;
 };
 
-class SpectrumMaker {
+class BlockAnalyser {
 public:
     // The signal in SI units (m/s2 for a machine) at times t0 + i / fs.
     using Renderer = std::function<std::vector<double>(double fs, int n, double t0)>;

@@ -7,7 +7,7 @@
 #include "KlvBandProc.h"
 #include "QXAqeData.h"
 #include "QXAqeScaling.h"
-#include "QXAqeSpectrumMaker.h"
+#include "QXAqeBlockAnalyser.h"
 #include "QXKlvSetup.h"
 #include "TestSupport.h"
 
@@ -43,7 +43,7 @@ protected:
                 x[i] = k_dG * std::sin(2 * std::numbers::pi * 100.0 * (t0 + i / fs));
             return x;
         };
-        ASSERT_TRUE(SpectrumMaker::Make(plan, sine, 0.0, lines, duration));
+        ASSERT_TRUE(BlockAnalyser::Make(plan, sine, 0.0, lines, duration));
         Data d;
         ASSERT_TRUE(d.SetSpectrum(0, lines));
         m_proc.AddSpectrum(d.Spectrum(0), d.SpectrumScaling(0), 1000.0, det);

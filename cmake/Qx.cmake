@@ -13,6 +13,10 @@ if(QX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A library name that is no target (a misspelt one, or one whose folder is missing) is an
+# error at generation instead of a plain "-l" flag.
+set(CMAKE_LINK_LIBRARIES_ONLY_TARGETS ON)
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

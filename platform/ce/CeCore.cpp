@@ -27,6 +27,12 @@ Window* Find(HWND hwnd)
     return it == windows.end() ? nullptr : it->second.get();
 }
 
+LockedWindow::LockedWindow(HWND hwnd) : m_lock(GetState().mutex), m_window(Find(hwnd))
+{
+    if (!m_window)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+}
+
 std::shared_ptr<Queue> QueueFor(std::thread::id thread)
 {
     auto& queues = GetState().queues;
@@ -146,8 +152,7 @@ void InvalidateScreenArea(const RECT& screen, HWND except)
 
 std::wstring GetText(HWND hwnd)
 {
-    Lock lock(GetState().mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     return w ? w->text : std::wstring();
 }
 
@@ -162,8 +167,7 @@ void SetTextRaw(HWND hwnd, const std::wstring& text)
 
 HFONT GetFont(HWND hwnd)
 {
-    Lock lock(GetState().mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     return w ? w->font : nullptr;
 }
 
@@ -207,7 +211,7 @@ MessageRegistry& Registry()
 UINT RegisterWindowMessage(LPCWSTR name)
 {
     if (!name || !*name) {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     MessageRegistry& reg = Registry();
@@ -220,7 +224,7 @@ UINT RegisterWindowMessage(LPCWSTR name)
     if (it != reg.ids.end())
         return it->second;
     if (reg.next > k_nLastRegisteredMessage) {
-        SetLastError(8);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
     UINT id = reg.next++;
@@ -231,14 +235,14 @@ UINT RegisterWindowMessage(LPCWSTR name)
 ATOM RegisterClass(const WNDCLASS* wc)
 {
     if (!wc || !wc->lpszClassName || !*wc->lpszClassName || !wc->lpfnWndProc) {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     State& st = GetState();
     Lock lock(st.mutex);
     std::wstring key = Lower(wc->lpszClassName);
     if (st.classes.count(key)) {
-        SetLastError(1410); // class already exists
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
     WindowClass cls;
@@ -259,12 +263,12 @@ BOOL UnregisterClass(LPCWSTR className, HINSTANCE)
     std::wstring key = Lower(className);
     auto it = st.classes.find(key);
     if (it == st.classes.end()) {
-        SetLastError(1411); // class does not exist
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
     for (auto& [handle, w] : st.windows)
         if (Lower(w->className) == key) {
-            SetLastError(1412); // class still has windows
+            SetLastError(ERROR_CLASS_HAS_WINDOWS);
             return FALSE;
         }
     st.classes.erase(it);

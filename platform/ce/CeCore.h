@@ -91,14 +91,33 @@ struct State {
 };
 
 State& GetState();
+using Lock = std::lock_guard<std::recursive_mutex>;
 
 // The object that the next window created on this thread attaches to (set just before
 // CreateWindowEx by CWnd::CreateEx and CDialog), so it hears WM_CREATE already.
 extern thread_local CWnd* g_pCreatingWnd;
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 // Lookups; the caller holds the lock.
 Window* Find(HWND hwnd);
+
+// The window of a handle with the window state locked while this object lives; empty (and
+// the last error ERROR_INVALID_WINDOW_HANDLE) when the handle names no window.
+class LockedWindow {
+public:
+    explicit LockedWindow(HWND hwnd);
+    LockedWindow(const LockedWindow&) = delete;
+    LockedWindow& operator=(const LockedWindow&) = delete;
+
+    explicit operator bool() const { return m_window != nullptr; }
+    Window* operator->() const { return m_window; }
+    Window& operator*() const { return *m_window; }
+    Window* get() const { return m_window; }
+
+private:
+    Lock m_lock;
+    Window* m_window;
+};
+
 std::shared_ptr<Queue> QueueFor(std::thread::id thread); // created on first use
 HWND TopLevelOf(HWND hwnd);
 bool IsInSubtree(HWND root, HWND hwnd);

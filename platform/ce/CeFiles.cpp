@@ -80,7 +80,7 @@ QXLib::Str ParentOf(const QXLib::Str& path) { return QXLib::FileSys::GetFolder(p
 HANDLE FindFirstFile(LPCWSTR pattern, WIN32_FIND_DATA* data)
 {
     if (!pattern || !data) {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
     std::wstring full(pattern);

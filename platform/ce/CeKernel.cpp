@@ -132,7 +132,7 @@ HANDLE CreateEvent(LPVOID, BOOL manualReset, BOOL initialState, LPCWSTR name)
 HANDLE OpenEvent(DWORD, BOOL, LPCWSTR name)
 {
     if (!name || !*name) {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     // Opening never changes the state of an event that exists.
@@ -166,7 +166,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD timeoutMs) { return WaitForMultip
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD timeoutMs)
 {
     if (count == 0 || !handles) {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
     std::vector<std::shared_ptr<Object>> objects;
@@ -220,7 +220,7 @@ LONG InterlockedExchange(LONG volatile* target, LONG value) { return __atomic_ex
 HANDLE CreateMsgQueue(LPCWSTR, MSGQUEUEOPTIONS* options)
 {
     if (!options || options->dwSize < sizeof(MSGQUEUEOPTIONS)) {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     auto q = std::make_shared<QueueObject>();

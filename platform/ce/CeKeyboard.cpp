@@ -93,12 +93,12 @@ HWND SetFocus(HWND hwnd)
         if (hwnd) {
             Window* w = Find(hwnd);
             if (!w) {
-                SetLastError(1400);
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return nullptr;
             }
             if (w->thread != std::this_thread::get_id()) {
                 QXLOG(2, "SetFocus(%p) from a thread that does not own the window", static_cast<void*>(hwnd));
-                SetLastError(1408);
+                SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
                 return nullptr;
             }
             if (w->style & WS_DISABLED)

@@ -40,9 +40,7 @@ void InvalidateAbove(HWND hwnd, const RECT& screen)
 // Takes the invalid area for painting and returns the screen area and clip of the window.
 bool TakeUpdate(HWND hwnd, RECT* update, bool* erase, RECT* screenArea, RECT* clip)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return false;
     *update = w->hasUpdate ? w->update : RECT{};
@@ -76,7 +74,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
     }
     Window* w = Find(hwnd);
     if (!w) {
-        SetLastError(1400);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     AddUpdate(*w, rect ? *rect : ClientOf(*w), erase != FALSE);
@@ -85,9 +83,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return FALSE;
     if (!w->hasUpdate)
@@ -103,9 +99,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w || !w->hasUpdate) {
         if (rect)
             SetRectEmpty(rect);
@@ -119,9 +113,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
 BOOL UpdateWindow(HWND hwnd)
 {
     {
-        State& st = GetState();
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         if (!w->hasUpdate || !IsWindowVisible(hwnd))
@@ -169,13 +161,9 @@ HDC GetDC(HWND hwnd)
         return QXGdi::CreateScreenDC();
     RECT area, clip;
     {
-        State& st = GetState();
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
-        if (!w) {
-            SetLastError(1400);
+        LockedWindow w(hwnd);
+        if (!w)
             return nullptr;
-        }
         area = ScreenRectOf(*w);
         if (!VisibleScreenRect(hwnd, &clip))
             clip = RECT{};

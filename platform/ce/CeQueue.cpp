@@ -12,9 +12,6 @@ using namespace Ce::Detail;
 
 namespace {
 
-constexpr DWORD k_nErrInvalidWindow = 1400;
-constexpr DWORD k_nErrWrongThread = 1408;
-
 struct ThreadIds {
     std::mutex mutex;
     std::map<DWORD, std::thread::id> byId;
@@ -223,13 +220,9 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!hwnd)
         return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
-    if (!w) {
-        SetLastError(k_nErrInvalidWindow);
+    LockedWindow w(hwnd);
+    if (!w)
         return FALSE;
-    }
     Post(*QueueFor(w->thread), hwnd, message, wParam, lParam);
     return TRUE;
 }
@@ -242,7 +235,7 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
         std::lock_guard<std::mutex> lock(ids.mutex);
         auto it = ids.byId.find(threadId);
         if (it == ids.byId.end()) {
-            SetLastError(1444); // invalid thread id
+            SetLastError(ERROR_INVALID_THREAD_ID);
             return FALSE;
         }
         thread = it->second;
@@ -256,17 +249,13 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     {
-        State& st = GetState();
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
-        if (!w) {
-            SetLastError(k_nErrInvalidWindow);
+        LockedWindow w(hwnd);
+        if (!w)
             return 0;
-        }
         if (w->thread != std::this_thread::get_id()) {
             QXLOG(2, "SendMessage(%p, 0x%X) from a thread that does not own the window; use PostMessage",
                   static_cast<void*>(hwnd), message);
-            SetLastError(k_nErrWrongThread);
+            SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
             return 0;
         }
     }
@@ -328,9 +317,7 @@ BOOL TranslateMessage(const MSG* msg)
     wchar_t c = Ce::Detail::CharOfKey(static_cast<UINT>(msg->wParam));
     if (!c)
         return FALSE;
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(msg->hwnd);
+    LockedWindow w(msg->hwnd);
     if (!w)
         return FALSE;
     // The character comes next, before anything posted meanwhile.
@@ -356,9 +343,7 @@ LRESULT DispatchMessage(const MSG* msg)
         return CallWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     std::uint64_t serial = 0;
     {
-        State& st = GetState();
-        Lock lock(st.mutex);
-        Window* w = Find(msg->hwnd);
+        LockedWindow w(msg->hwnd);
         if (!w)
             return 0;
         serial = w->updateSerial;
@@ -383,12 +368,12 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
     if (hwnd) {
         Window* w = Find(hwnd);
         if (!w) {
-            SetLastError(k_nErrInvalidWindow);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         if (w->thread != thread) {
             QXLOG(2, "SetTimer(%p) from a thread that does not own the window", static_cast<void*>(hwnd));
-            SetLastError(k_nErrWrongThread);
+            SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
             return 0;
         }
     }

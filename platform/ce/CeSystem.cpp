@@ -103,13 +103,13 @@ COLORREF GetSysColor(int index)
 BOOL SetSysColors(int count, const int* indexes, const COLORREF* colours)
 {
     if (count < 0 || (count > 0 && (!indexes || !colours))) {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     for (int n = 0; n < count; ++n) {
         int i = ColourIndex(indexes[n]);
         if (i < 0 || i >= k_nSysColourCount) {
-            SetLastError(87);
+            SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
     }

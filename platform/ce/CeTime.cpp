@@ -68,7 +68,7 @@ void GetSystemTime(SYSTEMTIME* time)
 BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTime)
 {
     if (!time || !fileTime || !IsValid(*time, 1601, 30827)) {
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     auto ticks = static_cast<std::uint64_t>(MsOf(*time) + k_nMsFrom1601To1970) * 10000ULL;

@@ -13,11 +13,6 @@ using namespace Ce::Detail;
 
 namespace {
 
-constexpr DWORD k_nErrInvalidWindow = 1400;
-constexpr DWORD k_nErrClassNotFound = 1407;
-constexpr DWORD k_nErrWrongThread = 1408;
-constexpr DWORD k_nErrCreateFailed = 1413;
-
 bool IsOwnThread(const Window& w) { return w.thread == std::this_thread::get_id(); }
 
 RECT ClientRectOf(const Window& w) { return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
@@ -58,8 +53,7 @@ void DestroyTree(HWND hwnd)
     CallWindow(hwnd, WM_DESTROY, 0, 0);
     std::vector<HWND> children;
     {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return;
         children = w->children;
@@ -70,8 +64,7 @@ void DestroyTree(HWND hwnd)
     }
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         {
-            Lock lock(st.mutex);
-            Window* c = Find(*it);
+            LockedWindow c(*it);
             if (!c || c->destroying)
                 continue;
             c->destroying = true;
@@ -81,8 +74,7 @@ void DestroyTree(HWND hwnd)
     CallWindow(hwnd, WM_NCDESTROY, 0, 0);
     std::unique_ptr<Window> removed;
     {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return;
         auto& siblings = SiblingsOf(st, *w);
@@ -121,18 +113,18 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style
         auto cls = st.classes.find(Lower(className ? className : L""));
         if (cls == st.classes.end()) {
             QXLOG(2, "CreateWindow: unknown window class '%S'", className ? className : L"(null)");
-            SetLastError(k_nErrClassNotFound);
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
         Window* parentWnd = parent ? Find(parent) : nullptr;
         if (parent && !parentWnd) {
             QXLOG(2, "CreateWindow: parent %p is no window", static_cast<void*>(parent));
-            SetLastError(k_nErrInvalidWindow);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
         if ((style & WS_CHILD) && !parentWnd) {
             QXLOG(2, "CreateWindow: child window '%S' without a parent", className);
-            SetLastError(k_nErrInvalidWindow);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
         if (!st.hasUiThread) {
@@ -182,7 +174,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style
     if (CallWindow(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         QXLOG(2, "CreateWindow: WM_CREATE of '%S' refused the window", className);
         DestroyWindow(hwnd);
-        SetLastError(k_nErrCreateFailed);
+        SetLastError(ERROR_WINDOW_CREATE_REFUSED);
         return nullptr;
     }
     return IsWindow(hwnd) ? hwnd : nullptr;
@@ -204,15 +196,12 @@ BOOL DestroyWindow(HWND hwnd)
     bool wasActive = false;
     bool hadFocus = false;
     {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
-        if (!w) {
-            SetLastError(k_nErrInvalidWindow);
+        LockedWindow w(hwnd);
+        if (!w)
             return FALSE;
-        }
         if (!IsOwnThread(*w)) {
             QXLOG(2, "DestroyWindow(%p) from a thread that does not own the window", static_cast<void*>(hwnd));
-            SetLastError(k_nErrWrongThread);
+            SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
             return FALSE;
         }
         if (w->destroying)
@@ -269,8 +258,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: {
         HBRUSH brush = nullptr;
         {
-            Lock lock(st.mutex);
-            Window* w = Find(hwnd);
+            LockedWindow w(hwnd);
             if (!w)
                 return 0;
             auto cls = st.classes.find(Lower(w->className));
@@ -285,8 +273,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     }
     case WM_SETTEXT: {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         w->text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
@@ -294,8 +281,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case WM_GETTEXT: {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         auto* buffer = reinterpret_cast<wchar_t*>(lParam);
         int max = static_cast<int>(wParam);
         if (!w || !buffer || max <= 0)
@@ -306,13 +292,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return n;
     }
     case WM_GETTEXTLENGTH: {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         return w ? static_cast<LRESULT>(w->text.size()) : 0;
     }
     case WM_SETFONT: {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         if (w) {
             w->font = reinterpret_cast<HFONT>(wParam);
             if (LOWORD(static_cast<DWORD_PTR>(lParam)))
@@ -321,8 +305,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_GETFONT: {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         return w ? reinterpret_cast<LRESULT>(w->font) : 0;
     }
     case WM_CLOSE:
@@ -342,9 +325,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 
 HWND GetParent(HWND hwnd)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return nullptr;
     return w->parent ? w->parent : w->owner;
@@ -353,8 +334,7 @@ HWND GetParent(HWND hwnd)
 HWND GetWindow(HWND hwnd, UINT relation)
 {
     State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return nullptr;
     switch (relation) {
@@ -387,12 +367,10 @@ BOOL IsChild(HWND parent, HWND hwnd)
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
-    State& st = GetState();
     bool wasVisible = false;
     bool show = command != SW_HIDE;
     {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -415,24 +393,20 @@ BOOL ShowWindow(HWND hwnd, int command)
 
 BOOL IsWindowVisible(HWND hwnd)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w)
         return FALSE;
-    for (; w; w = Find(w->parent))
-        if (!(w->style & WS_VISIBLE))
+    for (Window* p = w.get(); p; p = Find(p->parent))
+        if (!(p->style & WS_VISIBLE))
             return FALSE;
     return TRUE;
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
-    State& st = GetState();
     bool wasDisabled = false;
     {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         wasDisabled = (w->style & WS_DISABLED) != 0;
@@ -452,9 +426,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
 
 BOOL IsWindowEnabled(HWND hwnd)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     return w && !(w->style & WS_DISABLED);
 }
 
@@ -464,8 +436,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool sized = false;
     RECT client{};
     {
-        Lock lock(st.mutex);
-        Window* w = Find(hwnd);
+        LockedWindow w(hwnd);
         if (!w)
             return FALSE;
         RECT oldVisible;
@@ -530,9 +501,7 @@ namespace {
 // One of a window's rectangles, read under the state lock.
 BOOL ReadRect(HWND hwnd, RECT* rect, RECT (*rectOf)(const Window&))
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w || !rect)
         return FALSE;
     *rect = rectOf(*w);
@@ -591,13 +560,9 @@ BOOL SetWindowText(HWND hwnd, LPCWSTR text)
 
 LONG_PTR GetWindowLong(HWND hwnd, int index)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
-    if (!w) {
-        SetLastError(k_nErrInvalidWindow);
+    LockedWindow w(hwnd);
+    if (!w)
         return 0;
-    }
     switch (index) {
     case GWL_STYLE:
         return static_cast<LONG_PTR>(w->style);
@@ -611,20 +576,16 @@ LONG_PTR GetWindowLong(HWND hwnd, int index)
         return reinterpret_cast<LONG_PTR>(w->proc);
     default:
         QXLOG(2, "GetWindowLong: unknown index %d", index);
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
 }
 
 LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
-    if (!w) {
-        SetLastError(k_nErrInvalidWindow);
+    LockedWindow w(hwnd);
+    if (!w)
         return 0;
-    }
     LONG_PTR old = 0;
     switch (index) {
     case GWL_STYLE:
@@ -650,7 +611,7 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value)
         break;
     default:
         QXLOG(2, "SetWindowLong: unknown index %d", index);
-        SetLastError(87);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     return old;
@@ -658,9 +619,7 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value)
 
 int GetClassName(HWND hwnd, LPWSTR buffer, int max)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     if (!w || !buffer || max <= 0)
         return 0;
     int n = std::min(max - 1, static_cast<int>(w->className.size()));
@@ -671,23 +630,19 @@ int GetClassName(HWND hwnd, LPWSTR buffer, int max)
 
 HWND GetDlgItem(HWND dialog, int id)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(dialog);
+    LockedWindow w(dialog);
     if (!w)
         return nullptr;
     for (HWND child : w->children)
         if (Window* c = Find(child); c && c->id == id)
             return child;
-    SetLastError(1421); // control id not found
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
 }
 
 int GetDlgCtrlID(HWND hwnd)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* w = Find(hwnd);
+    LockedWindow w(hwnd);
     return (w && w->parent) ? w->id : 0;
 }
 
@@ -716,9 +671,7 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
-    State& st = GetState();
-    Lock lock(st.mutex);
-    Window* d = Find(dialog);
+    LockedWindow d(dialog);
     if (!d)
         return nullptr;
     // Tab order is creation order; a control takes part when it is a visible, enabled tab stop.

@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 namespace QXLib {
 namespace {
 
-// System error codes we report through GetLastError.
-constexpr DWORD k_nErrPathNotFound = 3;
-constexpr DWORD k_nErrAccessDenied = 5;
-constexpr DWORD k_nErrBadPathName = 161;
-
 std::mutex& RootMutex()
 {
     static std::mutex m;
@@ -143,7 +138,7 @@ bool ToHostPath(const Str& devicePath, fs::path& hostPath)
 {
     std::vector<Str> names;
     if (!SplitDevicePath(devicePath, names)) {
-        SetLastError(k_nErrBadPathName);
+        SetLastError(ERROR_BAD_PATHNAME);
         return false;
     }
     fs::path path = DeviceRoot::Get();
@@ -153,12 +148,12 @@ bool ToHostPath(const Str& devicePath, fs::path& hostPath)
         fs::path next;
         if (bExisting && FindEntry(path, names[i], next)) {
             if (fs::is_symlink(fs::symlink_status(next, ec))) {
-                SetLastError(k_nErrAccessDenied);
+                SetLastError(ERROR_ACCESS_DENIED);
                 return false;
             }
             // Only a folder can hold the rest of the path.
             if (i + 1 < names.size() && !fs::is_directory(fs::symlink_status(next, ec))) {
-                SetLastError(k_nErrPathNotFound);
+                SetLastError(ERROR_PATH_NOT_FOUND);
                 return false;
             }
             path = next;

@@ -9,10 +9,6 @@
 namespace QXLib {
 namespace {
 
-constexpr DWORD k_nErrFileNotFound = 2;
-constexpr DWORD k_nErrInvalidHandle = 6;
-constexpr DWORD k_nErrInvalidParameter = 87;
-
 void SetErrno() { SetLastError(static_cast<DWORD>(errno ? errno : 1)); }
 
 } // namespace
@@ -26,7 +22,7 @@ bool File::Open(const Str& devicePath, int openMode, int access, int bufSize)
     if (!ToHostPath(devicePath, host)) return false;
     std::error_code ec;
     if (std::filesystem::is_directory(host, ec)) {
-        SetLastError(k_nErrFileNotFound);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
     const bool bExists = std::filesystem::exists(host, ec);
@@ -37,7 +33,7 @@ bool File::Open(const Str& devicePath, int openMode, int access, int bufSize)
         break;
     case k_nOpenExisting:
         if (!bExists) {
-            SetLastError(k_nErrFileNotFound);
+            SetLastError(ERROR_FILE_NOT_FOUND);
             return false;
         }
         mode = access == k_nRead ? "rb" : "r+b";
@@ -57,7 +53,7 @@ bool File::Open(const Str& devicePath, int openMode, int access, int bufSize)
         break;
     }
     if (!mode || access < k_nRead || access > k_nReadWrite) {
-        SetLastError(k_nErrInvalidParameter);
+        SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
     errno = 0;
@@ -81,7 +77,7 @@ bool File::Read(void* buffer, std::uint32_t bytes, std::uint32_t* pRead, int /*t
 {
     if (pRead) *pRead = 0;
     if (!m_pFile || (!buffer && bytes > 0)) {
-        SetLastError(k_nErrInvalidHandle);
+        SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
     // Switching from writing to reading needs a positioning call in between.
@@ -101,7 +97,7 @@ bool File::Write(const void* buffer, std::uint32_t bytes, std::uint32_t* pWritte
 {
     if (pWritten) *pWritten = 0;
     if (!m_pFile || (!buffer && bytes > 0)) {
-        SetLastError(k_nErrInvalidHandle);
+        SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
     if (!m_bLastWasWrite) std::fseek(m_pFile, 0, SEEK_CUR);
@@ -145,7 +141,7 @@ std::int64_t File::GetPosition() const
 bool File::SeekTo(std::int64_t position)
 {
     if (!m_pFile || position < 0) {
-        SetLastError(m_pFile ? k_nErrInvalidParameter : k_nErrInvalidHandle);
+        SetLastError(m_pFile ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return false;
     }
     if (fseeko(m_pFile, static_cast<off_t>(position), SEEK_SET) != 0) {

@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 namespace QXLib {
 namespace {
 
-constexpr DWORD k_nErrFileNotFound = 2;
-constexpr DWORD k_nErrAccessDenied = 5;
-constexpr DWORD k_nErrFileExists = 80;
-
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 int LastSeparator(const Str& path)
@@ -57,7 +53,7 @@ bool HostPathOnVolume(const Str& path, fs::path& host, std::vector<Str>& names)
     fs::path volume;
     std::error_code ec;
     if (!ToHostPath(Str(L"\\") + names[0], volume) || !fs::is_directory(fs::symlink_status(volume, ec))) {
-        SetLastError(k_nErrFileNotFound);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
     return ToHostPath(path, host);
@@ -159,11 +155,11 @@ bool FileSys::DeleteFile(const Str& path, int, int)
     if (!ToHostPath(path, host)) return false;
     auto status = fs::symlink_status(host, ec);
     if (!fs::exists(status)) {
-        SetLastError(k_nErrFileNotFound);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
     if (fs::is_directory(status)) {
-        SetLastError(k_nErrAccessDenied);
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
     if (!fs::remove(host, ec)) {
@@ -180,13 +176,13 @@ bool FileSys::DeleteFolder(const Str& path, bool bRecursive)
     if (!HostPathOnVolume(path, host, names)) return false;
     std::error_code ec;
     if (!fs::is_directory(fs::symlink_status(host, ec))) {
-        SetLastError(k_nErrFileNotFound);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
     if (names.size() == 1) {
         // A volume: only its content goes.
         if (!bRecursive) {
-            SetLastError(k_nErrAccessDenied);
+            SetLastError(ERROR_ACCESS_DENIED);
             return false;
         }
         for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
@@ -211,17 +207,17 @@ bool FileSys::Copy(const Str& source, const Str& destination, int failIfExists, 
     std::error_code ec;
     if (!ToHostPath(source, from) || !ToHostPath(destination, to)) return false;
     if (!fs::is_regular_file(fs::symlink_status(from, ec))) {
-        SetLastError(k_nErrFileNotFound);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
     auto target = fs::symlink_status(to, ec);
     if (fs::exists(target)) {
         if (failIfExists) {
-            SetLastError(k_nErrFileExists);
+            SetLastError(ERROR_FILE_EXISTS);
             return false;
         }
         if (!fs::is_regular_file(target)) {
-            SetLastError(k_nErrAccessDenied);
+            SetLastError(ERROR_ACCESS_DENIED);
             return false;
         }
     }
@@ -239,7 +235,7 @@ bool FileSys::Rename(const Str& from, const Str& to)
     std::error_code ec;
     if (!ToHostPath(from, a) || !ToHostPath(to, b)) return false;
     if (!fs::exists(fs::symlink_status(a, ec))) {
-        SetLastError(k_nErrFileNotFound);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
     fs::rename(a, b, ec);
@@ -263,7 +259,7 @@ std::uint64_t FileSys::GetFreeBytes(const Str& path)
     fs::path volume;
     std::error_code ec;
     if (!ToHostPath(Str(L"\\") + names[0], volume) || !fs::is_directory(fs::symlink_status(volume, ec))) {
-        SetLastError(k_nErrFileNotFound);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
     fs::space_info info = fs::space(volume, ec);
@@ -291,7 +287,7 @@ bool WriteFileAtomically(const Str& path, const void* data, std::size_t bytes)
     if (!ToHostPath(path, host) || (!data && bytes > 0)) return false;
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(host, ec))) {
-        SetLastError(k_nErrAccessDenied);
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
     static std::atomic<unsigned> s_nCounter{0};

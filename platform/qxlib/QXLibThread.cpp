@@ -8,8 +8,6 @@
 
 namespace QXLib {
 namespace {
-constexpr DWORD k_nErrBusy = 170;
-constexpr DWORD k_nErrNoResources = 8;
 } // namespace
 
 Thread::~Thread()
@@ -25,7 +23,7 @@ bool Thread::StartThread(int priority)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_bRunning) {
-        SetLastError(k_nErrBusy);
+        SetLastError(ERROR_BUSY);
         return false;
     }
     if (m_thread.joinable()) m_thread.join(); // the previous run has ended
@@ -36,7 +34,7 @@ bool Thread::StartThread(int priority)
         m_thread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
         m_bRunning = false;
-        SetLastError(k_nErrNoResources);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "QXWinErrors.h"
+
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;

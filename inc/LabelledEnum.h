@@ -5,13 +5,11 @@
 // text, and turns a text back into a value: the longest match label that begins the text wins,
 // ignoring case.
 //
-// Needs the settings list interface: users link qx_configlist.
-
+#include "ChoiceList.h"
 #include "QXLibBuf.h"
 #include "QXLibLog.h"
 #include "QXLibMem.h"
 #include "QXLibStr.h"
-#include "QxConfigListCtrl2.h"
 
 template <class T>
 class LabelledEnum {
@@ -146,7 +144,7 @@ public:
     }
 
     // Makes the item's options the display labels, in entry order, and chooses the current value.
-    void PopulateListBoxItem(const wchar_t* itemName, int subIndex, QxConfigListCtrl2& list)
+    void PopulateListBoxItem(const wchar_t* itemName, int subIndex, ChoiceList& list)
     {
         m_strItemName = QXLib::Str(itemName);
         list.RemoveOptionsFromListBoxItem(m_strItemName, subIndex);
@@ -162,7 +160,7 @@ public:
     }
 
     // Stores the value of the option chosen in the item last filled; no choice changes nothing.
-    void UpdateFromListBoxItem(QxConfigListCtrl2& list)
+    void UpdateFromListBoxItem(ChoiceList& list)
     {
         if (!m_strItemName.IsValid())
             return;

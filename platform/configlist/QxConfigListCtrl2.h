@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "CListCtrl.h"
+#include "ChoiceList.h"
 #include "ConfigListEditNotifyHandler.h"
 #include "ConfigListItem.h"
 
-class QxConfigListCtrl2 : public CListCtrl {
+class QxConfigListCtrl2 : public CListCtrl, public ChoiceList {
 public:
     static constexpr DWORD k_nMultiTapMs = 1000;
 
@@ -36,11 +37,11 @@ public:
 
     // Choice items. Options keep the order in which they are added; the first is at 0.
     virtual bool AddListBoxItem(const wchar_t* label);
-    virtual bool RemoveOptionsFromListBoxItem(const wchar_t* label, int subIndex);
-    virtual bool AddOptionToListBoxItem(const wchar_t* label, int subIndex, const wchar_t* option);
-    virtual bool SetValueAsIndexForListBoxItem(const wchar_t* label, int subIndex, int index);
+    bool RemoveOptionsFromListBoxItem(const wchar_t* label, int subIndex) override;
+    bool AddOptionToListBoxItem(const wchar_t* label, int subIndex, const wchar_t* option) override;
+    bool SetValueAsIndexForListBoxItem(const wchar_t* label, int subIndex, int index) override;
     // Position of the chosen option, or -1 when none is chosen or there is no such item.
-    virtual int GetValueAsIndexFromListBoxItem(const wchar_t* label);
+    int GetValueAsIndexFromListBoxItem(const wchar_t* label) override;
     // Text of the chosen option; empty when none.
     std::wstring GetSelectedTextFromListBoxItem(const wchar_t* label) const;
 

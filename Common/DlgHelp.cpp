@@ -4,6 +4,7 @@
 
 #include "CeDataExchange.h"
 #include "QXCommonSetup.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 
@@ -16,7 +17,7 @@ constexpr UINT k_nHelpTitleId = 10095;
 constexpr UINT k_nAltTitleId = 10206;
 constexpr int k_nTitleLabelId = 1002;
 constexpr int k_nEditGap = 8; // between the text and the soft-key labels
-const wchar_t* const kHelpFileFormat = L"\\Internal Disk\\System\\Extensions\\%s_%s.txt";
+constexpr auto kHelpFileFormat = QXLib::Device::JoinPath(QXLib::Device::k_extensionsFolder.text, L"\\%s_%s.txt");
 const wchar_t* const kEnglishCode = L"0409";
 
 const QXDialog::KeyInfo kKeys[] = {
@@ -67,7 +68,7 @@ bool DlgHelp::GetHelpFile(const QXLib::Str& topic, QXLib::Str& path)
     const QXLib::Str codes[] = {GetLanguageCode(QXCommonSetup::Instance()->GetLocale()), kEnglishCode};
     for (const QXLib::Str& code : codes) {
         const QXLib::Str candidate =
-            QXLib::FmtStr(kHelpFileFormat, static_cast<const wchar_t*>(topic), static_cast<const wchar_t*>(code));
+            QXLib::FmtStr(kHelpFileFormat.text, static_cast<const wchar_t*>(topic), static_cast<const wchar_t*>(code));
         if (QXLib::FileSys::IsFile(candidate)) {
             QXLOG(0, L"Use '%s' for Help path", static_cast<const wchar_t*>(candidate));
             path = candidate;

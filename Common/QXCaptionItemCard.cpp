@@ -1,13 +1,14 @@
 #include "QXCaptionItemCard.h"
 
 #include "CaptionItemBitmaps.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 
 namespace {
 
 bool IsCardPresent()
 {
-    return QXLib::FileSys::IsFolder(L"\\Storage Card") || QXLib::FileSys::IsFolder(L"\\SD Card");
+    return QXLib::FileSys::IsFolder(QXLib::Device::k_szStorageCard) || QXLib::FileSys::IsFolder(QXLib::Device::k_szSdCard);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "QXFileMgr.h"
 
 #include "QXCommonSetup.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
@@ -15,9 +16,9 @@ wchar_t QXFileMgr::c_szDefaultName[QXFileMgr::k_nDefaultNameChars] = {};
 
 namespace {
 
-const wchar_t* const kInternalDisk = L"\\Internal Disk";
-const wchar_t* const kProgramFolder = L"\\Internal Disk\\System\\Extensions\\%s\\";
-const wchar_t* const kSetupsFolder = L"\\Internal Disk\\System\\Extensions\\%s\\Setups\\";
+const wchar_t* const kInternalDisk = QXLib::Device::k_szInternalDisk;
+constexpr auto kProgramFolder = QXLib::Device::JoinPath(QXLib::Device::k_extensionsFolder.text, L"\\%s\\");
+constexpr auto kSetupsFolder = QXLib::Device::JoinPath(QXLib::Device::k_extensionsFolder.text, L"\\%s\\Setups\\");
 constexpr UINT k_nSpaceTooLowId = 10254;
 constexpr UINT k_nSpaceLowGoOnId = 10255;
 
@@ -28,7 +29,7 @@ QXLib::Str StorageRoot(int storage)
     case QXFileMgr::eStorageInternal:
         return kInternalDisk;
     case QXFileMgr::eStorageCard:
-        return L"\\Storage Card";
+        return QXLib::Device::k_szStorageCard;
     case QXFileMgr::eStorageSdCard: {
         const QXLib::Str name = QXFileMgr::GetSdCardName();
         return name.IsEmpty() ? QXLib::Str() : QXLib::Str(L"\\") + name;
@@ -47,10 +48,10 @@ QXLib::Str QXFileMgr::GetPath(int fileType, int storage)
     switch (fileType) {
     case eFileProgram:
     case eFileProgramData:
-        format = kProgramFolder;
+        format = kProgramFolder.text;
         break;
     case eFileSetups:
-        format = kSetupsFolder;
+        format = kSetupsFolder.text;
         break;
     default:
         QXLOG(2, "Unknown file type for GetPath(): %d", fileType);
@@ -101,7 +102,7 @@ QXLib::Str QXFileMgr::GetStorageCardName()
     const int type = plat->GetPlatformType();
     switch (type) {
     case 3:
-        return plat->IsAlternativeHardware() ? L"Storage Kard" : L"Storage Card";
+        return plat->IsAlternativeHardware() ? QXLib::Device::k_szStorageKardName : QXLib::Device::k_szStorageCardName;
     case 5:
         return QXLib::Str(); // one card slot only: the SD card
     default:
@@ -115,9 +116,9 @@ QXLib::Str QXFileMgr::GetSdCardName()
     const int type = QXLib::Plat::Instance()->GetPlatformType();
     switch (type) {
     case 3:
-        return L"SD Card";
+        return QXLib::Device::k_szSdCardName;
     case 5:
-        return L"Storage Card";
+        return QXLib::Device::k_szStorageCardName;
     default:
         QXLOG(2, "Platform not supported: %d", type);
         return QXLib::Str();

@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include "QXFileMgrText.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 
 using QXFileMgrText::SplitPath;
 
 namespace {
 
-const wchar_t* const kInternalDiskName = L"Internal Disk";
+const wchar_t* const kInternalDiskName = QXLib::Device::k_szInternalDiskName;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 
 #include "CWinApp.h"
 #include "QXLibDefaultLogger.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibLog.h"
 #include "QXLibStr.h"
 #include "ToolAppCommandLineInfo.h"
@@ -20,7 +21,9 @@ public:
     // Sensor +5 V supply as last set by the application.
     enum SensorSupplyState { eSupplyOn = 0, eSupplyOff = 1, eSupplyNotSet = 2 };
     static constexpr int k_nStartFailedExitCode = 1;
-    static constexpr const wchar_t* k_szExtensionsFolder = L"\\Internal Disk\\System\\Extensions\\";
+    // The system's Extensions folder with its trailing "\\".
+    static constexpr auto k_extensionsFolderPath = QXLib::Device::JoinPath(QXLib::Device::k_extensionsFolder.text, L"\\");
+    static constexpr const wchar_t* k_szExtensionsFolder = k_extensionsFolderPath.text;
 
     explicit ToolApp(LPCTSTR appName);
     ~ToolApp() override;

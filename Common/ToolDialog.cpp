@@ -1,8 +1,10 @@
 #include "ToolDialog.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cstdint>
+#include <vector>
 
+#include "BmpCodec.h"
 #include "CWinApp.h"
 #include "CeWindowDC.h"
 #include "CeWinApi.h"
@@ -16,7 +18,7 @@
 #include "QXCaptionItemICP.h"
 #include "QXCaptionItemTime.h"
 #include "QXCommonSetup.h"
-#include "QXLibDevicePath.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibException.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -242,8 +244,8 @@ void ToolDialog::PrintScreen()
     }
     QXLOG(0, "Print screen to Bitmap file\r\n");
 
-    const bool hasSdCard = QXLib::FileSys::IsFolder(L"\\SD Card");
-    const bool hasStorageCard = QXLib::FileSys::IsFolder(L"\\Storage Card");
+    const bool hasSdCard = QXLib::FileSys::IsFolder(QXLib::Device::k_szSdCard);
+    const bool hasStorageCard = QXLib::FileSys::IsFolder(QXLib::Device::k_szStorageCard);
     const int defaultKey = hasStorageCard ? eDumpStorageCard : hasSdCard ? eDumpSdCard : eDumpInternal;
     QueryDlg query;
     const int answer = query.DoCustomQuery(this, k_nDumpTitle, k_nDumpQuestion, hasSdCard ? k_nSdCardKey : k_nEmptyKey,
@@ -253,15 +255,15 @@ void ToolDialog::PrintScreen()
     switch (answer) {
     case eDumpSdCard:
         QXLOG(0, "Selected SD Card for bitmap dump\n");
-        folder = L"\\SD Card";
+        folder = QXLib::Device::k_szSdCard;
         break;
     case eDumpStorageCard:
         QXLOG(0, "Selected Storage Card for bitmap dump\n");
-        folder = L"\\Storage Card";
+        folder = QXLib::Device::k_szStorageCard;
         break;
     case eDumpInternal:
         QXLOG(0, "Selected Internal for bitmap dump\n");
-        folder = L"\\Internal Disk";
+        folder = QXLib::Device::k_szInternalDisk;
         break;
     default:
         QXLOG(0, "Printing cancelled by user\n");
@@ -294,13 +296,15 @@ void ToolDialog::ShowHelpId(UINT topicId)
 
 bool ToolDialog::SaveBitmap(CBitmap& bitmap, const QXLib::Str& fileName)
 {
-    std::filesystem::path hostPath;
     if (!bitmap.GetSafeHandle()) {
         QXLOG(2, "Failed to set bitmap");
         return false;
     }
-    if (!QXLib::ToHostPath(fileName, hostPath) ||
-        !QXGdi::SaveBitmapFile(static_cast<HBITMAP>(bitmap.GetSafeHandle()), hostPath.string())) {
+    QXGdi::Image image;
+    std::vector<std::uint8_t> bytes;
+    if (QXGdi::GetBitmapImage(static_cast<HBITMAP>(bitmap.GetSafeHandle()), image))
+        bytes = QXGdi::EncodeBmp(image);
+    if (bytes.empty() || !QXLib::WriteFileAtomically(fileName, bytes.data(), bytes.size())) {
         QXLOG(2, L"Failed to save bitmap %s", static_cast<const wchar_t*>(fileName));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "QXSetupManager.h"
 
+#include "QXLibDeviceFolders.h"
 #include "QXLibSingleton.h"
 #include "XmlFile.h"
 #include "XmlNode.h"
@@ -64,7 +65,7 @@ bool ParseFloat(const QXLib::Str& text, double& value)
 
 } // namespace
 
-const wchar_t* const QXSetupManager::k_szSetupFile = L"\\Internal Disk\\System\\QXSetup.xml";
+const wchar_t* const QXSetupManager::k_szSetupFile = QXLib::Device::k_szSetupFile;
 
 QXSetupManager::QXSetupManager() = default;
 

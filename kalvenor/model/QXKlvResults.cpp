@@ -2,13 +2,19 @@
 
 #include "QXKlvResults.h"
 
+#include "QXLibDeviceFolders.h"
 #include "QXLibLog.h"
 #include "QXWinTypes.h"
 
 namespace QXKlv {
 
-const wchar_t* const Results::k_szInternalResultsFolder = L"\\Internal Disk\\Analyser\\Kalv";
-const wchar_t* const Results::k_szCardResultsFolder = L"\\Storage Card\\Analyser\\Kalv";
+namespace {
+constexpr auto k_internalResultsFolder = QXLib::Device::JoinPath(QXLib::Device::k_internalDisk.text, L"\\Analyser\\Kalv");
+constexpr auto k_cardResultsFolder = QXLib::Device::JoinPath(QXLib::Device::k_storageCard.text, L"\\Analyser\\Kalv");
+} // namespace
+
+const wchar_t* const Results::k_szInternalResultsFolder = k_internalResultsFolder.text;
+const wchar_t* const Results::k_szCardResultsFolder = k_cardResultsFolder.text;
 
 Results::Results(const QXLib::Str& resultsFolder) : m_strResultsFolder(resultsFolder)
 {

@@ -4,6 +4,7 @@
 #include "QXKlvResults.h"
 #include "QXKlvTempFileNames.h"
 #include "QXCommonSetup.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibException.h"
 #include "QXLibFileFind.h"
 #include "QXLibFileSys.h"
@@ -95,9 +96,9 @@ bool Results::ExportTempFile(const QXLib::Str& base, const QXLib::Str& tempName,
 QXLib::Str Results::GetExportFolder(const QXLib::Str& path) const
 {
     QXLib::Str folder = m_strResultsFolder;
-    if (path.Find(L"Storage Card") >= 0)
+    if (path.Find(QXLib::Device::k_szStorageCardName) >= 0)
         folder = k_szCardResultsFolder;
-    else if (path.Find(L"Internal Disk") >= 0)
+    else if (path.Find(QXLib::Device::k_szInternalDiskName) >= 0)
         folder = k_szInternalResultsFolder;
     QXLib::FileSys::CreateFolder(folder);
     return folder;

@@ -19,6 +19,7 @@
 #include "QXAqeScenario.h"
 #include "QXDialog.h"
 #include "QXLibClock.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibDevicePath.h"
 #include "QXLibFileSys.h"
 #include "QXLibPlat.h"
@@ -33,7 +34,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t kMaxScenarioBytes = 64 * 1024;
-const wchar_t* const kScenarioDevicePath = L"\\Internal Disk\\System\\Scenario.txt";
 
 int Fail(const std::string& program, const std::string& message)
 {
@@ -50,7 +50,7 @@ bool PrepareDeviceRoot(const FrontendOptions& o, std::string& error)
         error = "cannot use " + root.string() + " as the device root";
         return false;
     }
-    if (!QXLib::DeviceRoot::AddVolume(L"Internal Disk")) {
+    if (!QXLib::DeviceRoot::AddVolume(QXLib::Device::k_szInternalDiskName)) {
         error = "cannot create the Internal Disk in " + root.string();
         return false;
     }
@@ -76,11 +76,11 @@ bool ApplyScenario(const std::string& hostFile, std::string& error)
     std::ostringstream text;
     text << in.rdbuf();
     const std::string bytes = text.str();
-    if (!QXLib::WriteFileAtomically(kScenarioDevicePath, bytes.data(), bytes.size())) {
+    if (!QXLib::WriteFileAtomically(QXLib::Device::k_szScenarioFile, bytes.data(), bytes.size())) {
         error = "cannot write the scenario into the device root";
         return false;
     }
-    if (!QXAqe::Scenario::Apply(kScenarioDevicePath)) {
+    if (!QXAqe::Scenario::Apply(QXLib::Device::k_szScenarioFile)) {
         error = hostFile + ": the scenario is malformed (see the log for the line)";
         return false;
     }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "BmpCodec.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibDevicePath.h"
 #include "ResourceIcons.h"
 #include "ResourceText.h"
@@ -169,7 +170,7 @@ bool ResourceInstaller::Install(const fs::path& source, const fs::path& extensio
 bool ResourceInstaller::InstallToDevice(const fs::path& source, std::string& error)
 {
     fs::path extensions;
-    if (!QXLib::ToHostPath(L"\\Internal Disk\\System\\Extensions", extensions))
+    if (!QXLib::ToHostPath(QXLib::Device::k_szExtensionsFolder, extensions))
         return Fail(error, "the device root refuses the Extensions folder");
     return Install(source, extensions, error);
 }

@@ -95,7 +95,7 @@ void AutoPatienceDlg::ShowBusyWindow()
     m_hWnd = ::CreateWindowEx(0, m_strClassName, m_strText, WS_POPUP, 0, 0, k_nInitialSize, k_nInitialSize, nullptr,
                               nullptr, wc.hInstance, nullptr);
     if (!m_hWnd) {
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
         ::UnregisterClass(m_strClassName, wc.hInstance);
         return;
     }

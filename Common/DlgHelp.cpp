@@ -85,7 +85,7 @@ void DlgHelp::ShowHelpText()
         return;
     QXLib::Str text;
     if (!text.LoadFromFile(path)) {
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError()));
+        QXLOG_VERIFY();
         return;
     }
     m_edit.SetWindowText(text);

@@ -80,7 +80,7 @@ void LoadCalibration()
         DataAcquisitionIfcControl::Calibration* calibration =
             HasAcquisition() ? DataAcquisitionIfcControl::Instance().GetCalibration() : nullptr;
         if (!calibration)
-            QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+            QXLOG_VERIFY();
         else if (!calibration->LoadCalibValues())
             QueryDlg::MsgBoxId(k_nCalibrationFailedText, MB_OK);
     } catch (...) {
@@ -180,7 +180,7 @@ CPowerDownEvent::CPowerDownEvent() : m_evtResume(L"PowerResumeEvent", 0, 0)
     SetDebugLabel("CPowerDownEvent");
     m_ahClients.SetDebugLabel("CPowerDownEvent::m_ahClients");
     if (!Startup())
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
 }
 
 CPowerDownEvent::~CPowerDownEvent() { ShutDown(); }
@@ -304,7 +304,7 @@ void CPowerDownEvent::Register(HWND hWnd)
         }
     }
     if (!m_ahClients.Append(hWnd))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
 }
 
 void CPowerDownEvent::UnRegister(HWND hWnd)
@@ -334,7 +334,7 @@ void CPowerDownEvent::Signal()
     for (int i = m_ahClients.GetNumElements() - 1; i >= 0; --i) {
         const HWND hWnd = m_ahClients[i];
         if (hWnd && ::IsWindow(hWnd) && !ahWindows.Append(hWnd))
-            QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+            QXLOG_VERIFY();
     }
     const int count = ahWindows.GetNumElements();
     for (int i = 0; i < count; ++i) {

@@ -12,7 +12,6 @@ constexpr std::uint32_t k_nEndWaitMs = 1000;
 constexpr int k_nEndWaitTries = 5;
 const wchar_t* const k_szParkedName = L"available for reuse";
 
-unsigned long threadId(const QXThread* p) { return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(p)); }
 } // namespace
 
 QXThread::QXThread() = default;
@@ -33,14 +32,14 @@ bool QXThread::EndSystemThread()
     for (int nTry = 0; nTry < k_nEndWaitTries; ++nTry) {
         if (QXLib::Clock::WaitUntil([this] { return m_bThreadEnded.load(); }, k_nEndWaitMs)) {
             m_thread.join();
-            QXLOG(0, "~QXThread() - thread %#lx has terminated", threadId(this));
+            QXLOG(0, "~QXThread() - thread %#x has terminated", QXLib::LogHex(this));
             if (m_pMgr) m_pMgr->ThreadHasTerminated();
             return true;
         }
-        QXLOG(0, "~QXThread() - WAIT_TIMEOUT thread %#lx try %d", threadId(this), nTry);
+        QXLOG(0, "~QXThread() - WAIT_TIMEOUT thread %#x try %d", QXLib::LogHex(this), nTry);
     }
     // Never ended by force: leave it to finish on its own; it only touches this object.
-    QXLOG(2, L"~QXThread() - thread %#lx '%s' does not end; left running", threadId(this), m_szName);
+    QXLOG(2, L"~QXThread() - thread %#x '%s' does not end; left running", QXLib::LogHex(this), m_szName);
     m_thread.detach();
     return false;
 }
@@ -79,12 +78,12 @@ void QXThread::RunLoop()
             QXLib::Clock::WaitUntil([this] { return m_evtQuit.IsSet() || m_evtGo.IsSet(); }, k_nIdleWaitMs);
         if (m_evtQuit.IsSet()) return;
         if (!bSignalled) {
-            QXLOG(0, "QXThread::ReusableThreadProc() Thread %#lx WAIT_TIMEOUT", threadId(this));
+            QXLOG(0, "QXThread::ReusableThreadProc() Thread %#x WAIT_TIMEOUT", QXLib::LogHex(this));
             continue;
         }
         if (!m_evtGo.Wait(0)) continue;
         if (!m_pfnThreadProc) {
-            QXLOG(2, "Invalid pQXThread pointers, m_pWinThread:%#lx, m_pfnThreadProc:%#lx", threadId(this), 0ul);
+            QXLOG(2, "Invalid pQXThread pointers, m_pWinThread:%#x, m_pfnThreadProc:%#x", QXLib::LogHex(this), 0u);
             continue;
         }
         RunEntry();
@@ -93,7 +92,7 @@ void QXThread::RunLoop()
 
 void QXThread::RunEntry()
 {
-    QXLOG(0, "QXThread::ReusableThreadProc() Thread %#lx has started", threadId(this));
+    QXLOG(0, "QXThread::ReusableThreadProc() Thread %#x has started", QXLib::LogHex(this));
     try {
         m_pfnThreadProc(m_pParam);
     } catch (const std::exception& e) {
@@ -101,10 +100,10 @@ void QXThread::RunEntry()
     } catch (...) {
         QXLOG(2, L"Unknown exception in worker '%s'", m_szName);
     }
-    QXLOG(0, L"QXThread::ReusableThreadProc() Thread %#lx '%s' has exited", threadId(this), m_szName);
+    QXLOG(0, L"QXThread::ReusableThreadProc() Thread %#x '%s' has exited", QXLib::LogHex(this), m_szName);
     m_evtDone.Set();
     if (m_bAutoDelete) {
-        QXLOG(0, L"QXThread %#lx '%s', m_bAutoDelete = true", threadId(this), m_szName);
+        QXLOG(0, L"QXThread %#x '%s', m_bAutoDelete = true", QXLib::LogHex(this), m_szName);
         Delete();
     }
 }
@@ -173,7 +172,7 @@ void QXThreadMgr::ParkThread(QXThread* pThread)
     {
         QXLib::Lock lock(m_lock);
         if (m_mapActive.erase(pThread) == 0) {
-            QXLOG(2, "QXThreadMgr::ParkThread - worker %#lx is not handed out", threadId(pThread));
+            QXLOG(2, "QXThreadMgr::ParkThread - worker %#x is not handed out", QXLib::LogHex(pThread));
             return;
         }
         --m_mapNameCounts[pThread->m_szName];

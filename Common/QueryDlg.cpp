@@ -17,7 +17,6 @@ namespace {
 constexpr int k_nMaxLoggedMessage = 100;
 
 // Handles and pointers as the device's 32-bit log values.
-unsigned LogValue(const void* p) { return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p)); }
 
 // The default keys a message-box type allows, by MB_DEFBUTTON1 to 3, and the key used when
 // the default button bits are none of those.
@@ -116,7 +115,7 @@ int QueryDlg::DoModal(CWnd* parent, const QXLib::Str& title, const QXLib::Str& m
     while (!m_strMessage.IsEmpty() && m_strMessage[m_strMessage.GetLength() - 1] == L'\n')
         m_strMessage.SetLength(m_strMessage.GetLength() - 1);
     QXLOG(0, L"+QueryDlg::DoModal(ParentHWND=%8X) this=%8X\r\n\tTitle:'%s' Msg:'%s'\r\n",
-          LogValue(parent ? parent->m_hWnd : nullptr), LogValue(this), static_cast<const wchar_t*>(m_strTitle),
+          QXLib::LogHex(parent ? parent->m_hWnd : nullptr), QXLib::LogHex(this), static_cast<const wchar_t*>(m_strTitle),
           static_cast<const wchar_t*>(m_strMessage.Left(k_nMaxLoggedMessage)));
 
     GetKeyInfoMap();
@@ -124,7 +123,7 @@ int QueryDlg::DoModal(CWnd* parent, const QXLib::Str& title, const QXLib::Str& m
     // A window that was never made was never destroyed either, so it is no longer current here.
     if (c_pCurrent == this)
         c_pCurrent = nullptr;
-    QXLOG(0, "-QueryDlg::DoModal() this =%8X returning:%d\r\n", LogValue(this), result);
+    QXLOG(0, "-QueryDlg::DoModal() this =%8X returning:%d\r\n", QXLib::LogHex(this), result);
     return result;
 }
 
@@ -265,7 +264,7 @@ void QueryDlg::OnFire()
     const HWND hFocus = focus ? focus->m_hWnd : nullptr;
     const int id = hFocus && ::IsWindow(hFocus) && ::IsChild(m_hWnd, hFocus) ? ::GetDlgCtrlID(hFocus) : 0;
     if (id < k_nFirstButtonId || id >= k_nFirstButtonId + k_nNumButtons) {
-        QXLOG(0, "Focus on another window %#x", LogValue(hFocus));
+        QXLOG(0, "Focus on another window %#x", QXLib::LogHex(hFocus));
         return;
     }
     const int position = id - k_nFirstButtonId;
@@ -331,9 +330,9 @@ int QueryDlg::DoAfxMsgBox(const wchar_t* text, UINT type, UINT)
 {
     ToolDialog* page = ToolView::GetToolView()->GetCurrentPage();
     const HWND hPage = page ? page->m_hWnd : nullptr;
-    QXLOG(0, "QueryDlg::DoAfxMsgBox - pActiveDlg = %x (HWnd %x)\r\n", LogValue(page), LogValue(hPage));
+    QXLOG(0, "QueryDlg::DoAfxMsgBox - pActiveDlg = %x (HWnd %x)\r\n", QXLib::LogHex(page), QXLib::LogHex(hPage));
     m_hLastActiveWindow = ::GetActiveWindow();
-    QXLOG(0, "Query: LastActiveWindow = %x\n", LogValue(m_hLastActiveWindow));
+    QXLOG(0, "Query: LastActiveWindow = %x\n", QXLib::LogHex(m_hLastActiveWindow));
 
     CWinApp* app = AfxGetApp();
     const QXLib::Str title = app && app->m_pszAppName ? app->m_pszAppName : L"";
@@ -343,7 +342,7 @@ int QueryDlg::DoAfxMsgBox(const wchar_t* text, UINT type, UINT)
 
     const int result = DoModal(page, title, text ? text : L"", queryType, defaultKey);
     if (result == -1)
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
 
     // The page may have gone during the query (a power cycle can make it leave).
     if (page) {

@@ -118,7 +118,7 @@ void ToolApp::ReplaceAppName()
     wchar_t* copy = HeapCopy(GetAppName());
     if (!QXLib::_IsValidPtr(copy)) {
         // Keep the old name rather than leave the class library without one.
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
         return;
     }
     std::free(const_cast<wchar_t*>(m_pszAppName));

@@ -321,14 +321,14 @@ bool ToolDialog::CopyWindowToBitmap(CBitmap& bitmap)
     CClientDC windowDC(this);
     CDC memDC;
     if (!memDC.CreateCompatibleDC(&windowDC) || !bitmap.CreateCompatibleBitmap(&windowDC, width, height)) {
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
         return false;
     }
     HGDIOBJ old = memDC.SelectObject(bitmap.GetSafeHandle());
     const bool copied = memDC.StretchBlt(0, 0, width, height, &windowDC, 0, 0, width, height, SRCCOPY) != FALSE;
     memDC.SelectObject(old);
     if (!copied)
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     return copied;
 }
 
@@ -426,7 +426,7 @@ LRESULT ToolDialog::_OnPowerCycled(WPARAM sequence, LPARAM)
             DataAcquisitionIfcControl::Instance().RestoreSetup();
             DataAcquisitionIfcControl::Instance().ApplySetup();
         } else {
-            QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+            QXLOG_VERIFY();
         }
         CPowerDownEvent::PostOnPowerCycled(static_cast<int>(sequence), this);
     } catch (...) {

@@ -97,8 +97,6 @@ int AddImage(CImageList& images, CBitmap& bitmap)
     return index;
 }
 
-void LogVerify() { QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError())); }
-
 } // namespace
 
 ToolDialogMainSetupItemList::~ToolDialogMainSetupItemList()
@@ -182,23 +180,23 @@ bool ToolDialogMainSetupItemList::AddItem(MainSetupItemType type, const QXLib::S
         large.DeleteObject();
         small.DeleteObject();
         if (!MakeBlankIcon(k_nLargeIconSize, large) || !MakeBlankIcon(k_nSmallIconSize, small)) {
-            LogVerify();
+            QXLOG_VERIFY();
             return false;
         }
     }
 
     auto record = std::make_unique<ItemRecord>(ItemRecord{type, name});
     if (!m_bImageListsCreated && !CreateImageLists())
-        LogVerify();
+        QXLOG_VERIFY();
 
     const int largeIndex = AddImage(m_largeImages, large);
     const int smallIndex = AddImage(m_smallImages, small);
     if (largeIndex != smallIndex || largeIndex != m_nItemCount)
-        LogVerify();
+        QXLOG_VERIFY();
 
     const int index = InsertItem(m_nItemCount, text, m_nItemCount);
     if (index < 0) {
-        LogVerify();
+        QXLOG_VERIFY();
         return false;
     }
     SetItemData(index, reinterpret_cast<DWORD_PTR>(record.get()));

@@ -22,7 +22,6 @@ constexpr int k_nRegistryRoot = QXLib::Registry::eCurrentUser;
 constexpr std::uint32_t k_nPowerOn = 1;
 constexpr std::uint32_t k_nPowerOff = 4;
 
-unsigned AsHex(const void* p) { return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p)); }
 
 } // namespace
 
@@ -38,10 +37,10 @@ bool ToolView::CreatePage(ToolDialog* page)
 {
     // The fallback view has no window to host a page.
     if (!page || !::IsWindow(m_hWnd) || !page->CreateModeless()) {
-        QXLOG(0, "Error %#x creating page %#x as modeless\r\n", static_cast<unsigned>(::GetLastError()), AsHex(page));
+        QXLOG(0, "Error %#x creating page %#x as modeless\r\n", static_cast<unsigned>(::GetLastError()), QXLib::LogHex(page));
         return false;
     }
-    QXLOG(0, "New page (%#x) created as modeless\r\n", AsHex(page));
+    QXLOG(0, "New page (%#x) created as modeless\r\n", QXLib::LogHex(page));
     page->ShowWindow(SW_SHOWNORMAL);
     m_pCurrentPage = page;
     m_hCurrentPage = page->m_hWnd;
@@ -134,6 +133,6 @@ void ToolView::RestoreBacklight()
         ::SetEvent(changed);
         ::CloseHandle(changed);
     } else {
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     }
 }

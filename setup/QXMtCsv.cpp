@@ -70,7 +70,7 @@ bool IsMissing(const QXMtCsv::Param* pParam)
 QXMtCsv::QXMtCsv() : m_eLineMode(eLINE_NONE)
 {
     if (!InitStdRows())
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError()));
+        QXLOG_VERIFY();
 }
 
 QXMtCsv::~QXMtCsv() = default;

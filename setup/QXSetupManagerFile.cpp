@@ -104,7 +104,7 @@ bool QXSetupManager::ReadFile()
     }
     QXLOG(0, "Parsed root node");
     if (!m_pRoot->IsValid())
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError()));
+        QXLOG_VERIFY();
 
     XmlSetupVisitor visitor(*this);
     m_pRoot->Accept(visitor);

@@ -44,11 +44,6 @@ double PowerA(double f)
     return k_dK3 * f2 * f2 / ((f2 + k_dF2 * k_dF2) * (f2 + k_dF3 * k_dF3)) * PowerC(f);
 }
 
-void LogVerify()
-{
-    QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError()));
-}
-
 } // namespace
 
 KlvBandProc::KlvBandProc(const QXKlv::Setup* pSetup) : m_pSetup(pSetup)
@@ -255,7 +250,7 @@ QXAqe::MeasUnits KlvBandProc::GetBandLevelUnits(int band)
             checkRows = true;
         }
         if (checkRows && MatchIntegRow(units) < 0)
-            LogVerify();
+            QXLOG_VERIFY();
     }
     return static_cast<QXAqe::MeasUnits>(units);
 }
@@ -273,7 +268,7 @@ double KlvBandProc::GetDetectionScaling(int band)
                 if (row >= 0)
                     target = m_pSetup->GetIntegDetection(row);
                 else
-                    LogVerify();
+                    QXLOG_VERIFY();
             } else if (env >= 1 && env <= 4) {
                 target = m_pSetup->GetEnvDetection();
             }
@@ -291,7 +286,7 @@ double KlvBandProc::GetBandDbReference(int band)
         const int row = MatchIntegRow(m_pSetup->GetBandUnits(band));
         if (row >= 0)
             return m_pSetup->GetDbReference(row);
-        LogVerify();
+        QXLOG_VERIFY();
         return 1.0;
     }
     if (env >= 1 && env <= 4)

@@ -22,7 +22,7 @@ void KlvStreamer::ProcessCurrentBlock(QXAqe::Data* pData)
     if (pData) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_arrBlocks.Append(*pData))
-            QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError()));
+            QXLOG_VERIFY();
     }
     QXAqe::Streamer::ProcessCurrentBlock(pData);
 }

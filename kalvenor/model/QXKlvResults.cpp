@@ -53,7 +53,7 @@ void Results::SetSetup(const Setup& setup)
     m_bActive = true;
     m_strSetupLocation = setup.GetFileName();
     if (!SetSize(GetNumDirections(), GetNumBands(), GetNumLocations() + GetNumProcessMeas()))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError()));
+        QXLOG_VERIFY();
 }
 
 bool Results::ResizeTables()

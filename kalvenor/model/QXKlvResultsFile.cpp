@@ -18,8 +18,6 @@ constexpr long long k_nWideBlock = 512;
 
 int Saturate(long long value) { return value > INT_MAX ? INT_MAX : static_cast<int>(value); }
 
-void LogVerify() { QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError())); }
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -131,7 +129,7 @@ bool Results::SaveToFile(const QXLib::Str& path, int* size)
 {
     QXLOG(0, "Results::SaveToFile -> %s", static_cast<const wchar_t*>(path));
     if (m_arrLocations.GetNumElements() != GetNumLocations() + GetNumProcessMeas())
-        LogVerify();
+        QXLOG_VERIFY();
     UpdateUnitFamily();
 
     ByteArray payload;
@@ -271,7 +269,7 @@ int Results::ParseResultsPayload(const ByteArray& p, u32 version)
 
     const int numRows = GetNumLocations() + GetNumProcessMeas();
     if (m_arrLocations.GetNumElements() != numRows)
-        LogVerify();
+        QXLOG_VERIFY();
     const int numDirections = GetNumDirections();
     for (int r = 0; r < numRows; ++r)
         for (int d = 0; d < numDirections; ++d)

@@ -396,7 +396,7 @@ bool Setup::IsIcpUnits() const
 void Setup::SetOverlap(int percent)
 {
     if (percent < 0 || percent > 90) {
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError()));
+        QXLOG_VERIFY();
         percent = percent < 0 ? 0 : 90;
     }
     m_nOverlap = percent;

@@ -174,7 +174,7 @@ bool Setup::ResizeTables()
         ok = false;
     }
     if (!ok)
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError()));
+        QXLOG_VERIFY();
     return ok;
 }
 

@@ -37,7 +37,7 @@ public:
     explicit Array(int n) : Array()
     {
         if (!SetNumElementsWithDbgInfo(n, __FILE__, __LINE__))
-            Log::Instance()->Printf(2, __FILE__, __LINE__, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastError()));
+            QXLOG_VERIFY();
     }
 
     // Copies the elements and the tag, not the memory strategy or the debug label.

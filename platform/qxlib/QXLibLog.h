@@ -4,10 +4,13 @@
 // Records go to the sinks: the log file (DefaultLogger) and any a test adds.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "QXWinTypes.h"
 
 namespace QXLib {
 
@@ -53,7 +56,12 @@ private:
     int m_line;
 };
 
+// A pointer or handle as the number a "%x" log field shows (the device's are 32 bits wide).
+inline unsigned LogHex(const void* pointer) { return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(pointer)); }
+
 } // namespace QXLib
 
 #define QXLOG(severity, ...) ::QXLib::Log::Instance()->Printf((severity), __FILE__, __LINE__, __VA_ARGS__)
+// A check that failed, with the thread's last error, as the device's checks log it.
+#define QXLOG_VERIFY() QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()))
 #define QXLOG_BLOCK(name) ::QXLib::LogBlock qxLogBlock_##__LINE__((name), __FILE__, __LINE__)

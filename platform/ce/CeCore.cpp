@@ -2,8 +2,6 @@
 
 #include "CeCore.h"
 
-#include "CWnd.h"
-
 #include <algorithm>
 #include <cwctype>
 
@@ -31,6 +29,43 @@ LockedWindow::LockedWindow(HWND hwnd) : m_lock(GetState().mutex), m_window(Find(
 {
     if (!m_window)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+}
+
+namespace {
+
+HWND NotifySource(UINT message, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && lParam)
+        return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+    if (message == WM_DRAWITEM && lParam)
+        return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    if (message == WM_COMMAND && lParam)
+        return reinterpret_cast<HWND>(lParam);
+    return nullptr;
+}
+
+} // namespace
+
+LRESULT CallWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (HWND child = NotifySource(message, lParam); child && child != hwnd && IsWindow(child)) {
+        Ce::ReflectedMessage reflected;
+        reflected.message = message;
+        reflected.wParam = wParam;
+        reflected.lParam = lParam;
+        CallWindow(child, Ce::WM_CE_REFLECT, 0, reinterpret_cast<LPARAM>(&reflected));
+        if (reflected.handled)
+            return reflected.result;
+    }
+    WNDPROC proc = nullptr;
+    {
+        Lock lock(GetState().mutex);
+        Window* w = Find(hwnd);
+        if (!w)
+            return 0;
+        proc = w->proc;
+    }
+    return CallWindowProc(proc, hwnd, message, wParam, lParam);
 }
 
 std::shared_ptr<Queue> QueueFor(std::thread::id thread)
@@ -345,6 +380,42 @@ void ResetForTests()
     st.pendingInput.clear();
     st.inputSource.reset();
     st.hasUiThread = false;
+}
+
+} // namespace Ce
+
+namespace Ce {
+
+bool SetWindowExtension(HWND hwnd, const void* key, std::shared_ptr<WindowExtension> data)
+{
+    std::shared_ptr<WindowExtension> old; // released outside the lock
+    Detail::LockedWindow w(hwnd);
+    if (!w)
+        return false;
+    auto it = w->extensions.find(key);
+    if (it != w->extensions.end()) {
+        old = std::move(it->second);
+        w->extensions.erase(it);
+    }
+    if (data)
+        w->extensions[key] = std::move(data);
+    return true;
+}
+
+std::shared_ptr<WindowExtension> GetWindowExtension(HWND hwnd, const void* key)
+{
+    Detail::Lock lock(Detail::GetState().mutex);
+    Detail::Window* w = Detail::Find(hwnd);
+    if (!w)
+        return nullptr;
+    auto it = w->extensions.find(key);
+    return it == w->extensions.end() ? nullptr : it->second;
+}
+
+void SetWindowCreateHook(WindowCreateHook hook)
+{
+    Detail::Lock lock(Detail::GetState().mutex);
+    Detail::GetState().createHook = hook;
 }
 
 } // namespace Ce

@@ -15,8 +15,7 @@
 
 #include "CeInput.h"
 #include "CeMessages.h"
-
-class CWnd;
+#include "CeWindowExtension.h"
 
 namespace Ce::Detail {
 
@@ -46,8 +45,6 @@ struct Window {
     HWND hwnd = nullptr;
     std::wstring className;
     WNDPROC proc = nullptr;   // the class procedure (or a subclass set with GWL_WNDPROC)
-    CWnd* wnd = nullptr;      // the attached object, messages go to it first
-    std::unique_ptr<CWnd> tempWnd; // handle wrapper handed out by CWnd::FromHandle
     HWND parent = nullptr;    // WS_CHILD windows
     HWND owner = nullptr;     // top-level windows created with a parent
     std::vector<HWND> children; // bottom to top
@@ -65,6 +62,7 @@ struct Window {
     std::thread::id thread;
     bool destroying = false;
     std::shared_ptr<ControlData> control;
+    std::map<const void*, std::shared_ptr<Ce::WindowExtension>> extensions; // by their owner's key
 };
 
 struct WindowClass {
@@ -88,14 +86,12 @@ struct State {
     std::vector<HWND> modalStack; // modal dialogs, innermost last
     std::deque<InputEvent> pendingInput;
     std::shared_ptr<InputSource> inputSource;
+    Ce::WindowCreateHook createHook = nullptr;
 };
 
 State& GetState();
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-// The object that the next window created on this thread attaches to (set just before
-// CreateWindowEx by CWnd::CreateEx and CDialog), so it hears WM_CREATE already.
-extern thread_local CWnd* g_pCreatingWnd;
 
 // Lookups; the caller holds the lock.
 Window* Find(HWND hwnd);
@@ -134,8 +130,8 @@ void AddUpdate(Window& w, const RECT& client, bool erase);
 // Wakes the thread's loop (a post arrived).
 void Wake(Queue& queue);
 
-// Calls the window: reflection to the child's object, then the attached object, else the
-// class procedure. Deletes a destroyed object (PostNcDestroy) once its last handler returned.
+// Calls the window procedure, after offering a child's notification to the child
+// (WM_CE_REFLECT).
 LRESULT CallWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Control data of a built-in control window, or null.

@@ -39,4 +39,14 @@ void SetDialogTemplateLoader(DialogTemplateLoader loader);
 // The template of an id; an unknown id (or no loader) is logged and gives false.
 bool LoadDialogTemplate(UINT id, DialogTemplate& out);
 
+// A hidden dialog window of the template with its controls (a control that fails is logged
+// and skipped); modal: a popup owned by parent. It has not had WM_INITDIALOG. Null when the
+// dialog window itself failed.
+HWND CreateDialogWindow(const DialogTemplate& t, HWND parent, bool modal);
+// Focuses the first control in the dialog's tab order, or the dialog when it has none.
+void FocusFirstControl(HWND dialog);
+// A modal dialog's loop runs between these: the dialog is on the modal stack meanwhile.
+void BeginModal(HWND dialog);
+void EndModal(HWND dialog);
+
 } // namespace Ce

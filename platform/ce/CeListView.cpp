@@ -9,7 +9,6 @@
 #include "CeControlPaint.h"
 #include "CeControlProcs.h"
 #include "CeCore.h"
-#include "CListCtrl.h"
 #include "CeListViewDefs.h"
 #include "CeWinApi.h"
 #include "Gdi.h"
@@ -42,8 +41,6 @@ struct ListData : ControlData {
     std::vector<Column> columns;
     std::vector<int> order; // display order of the columns
     HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
-    CImageList* imageObjects[3] = {nullptr, nullptr, nullptr};
-    std::unique_ptr<CHeaderCtrl> header;
     int spacingX = 0;
     int spacingY = 0;
     int top = 0; // first visible item
@@ -728,19 +725,6 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case LVM_GETCOLUMNCOUNT:
         return static_cast<LRESULT>(d.columns.size());
-    case LVM_SETIMAGELISTOBJECT: {
-        if (wParam > LVSIL_STATE)
-            return 0;
-        CImageList* old = d.imageObjects[wParam];
-        d.imageObjects[wParam] = reinterpret_cast<CImageList*>(lParam);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case LVM_GETIMAGELISTOBJECT:
-        return wParam <= LVSIL_STATE ? reinterpret_cast<LRESULT>(d.imageObjects[wParam]) : 0;
-    case LVM_GETHEADEROBJECT:
-        if (!d.header)
-            d.header = std::make_unique<CHeaderCtrl>(hwnd);
-        return reinterpret_cast<LRESULT>(d.header.get());
     case LVM_GETCOLUMNORDERARRAY: {
         auto* out = reinterpret_cast<int*>(lParam);
         if (!out || static_cast<std::size_t>(wParam) != d.order.size())

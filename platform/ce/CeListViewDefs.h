@@ -163,9 +163,5 @@ using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
 
 constexpr UINT LVM_SETCOLUMNORDERARRAY = LVM_FIRST + 58;
 constexpr UINT LVM_GETCOLUMNORDERARRAY = LVM_FIRST + 59;
-// This layer's own: the number of columns (the header's item count), the image list
-// objects given to the list, and the header object of the list.
+// This layer's own: the number of columns (the header's item count).
 constexpr UINT LVM_GETCOLUMNCOUNT = LVM_FIRST + 200;
-constexpr UINT LVM_SETIMAGELISTOBJECT = LVM_FIRST + 201;
-constexpr UINT LVM_GETIMAGELISTOBJECT = LVM_FIRST + 202;
-constexpr UINT LVM_GETHEADEROBJECT = LVM_FIRST + 203;

@@ -1,18 +1,13 @@
 // Window enumeration and the text dump of the window tree.
 
-#include <cxxabi.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "CeCore.h"
 #include "CeHost.h"
 #include "CeWinApi.h"
-#include "CWnd.h"
 #include "QXLibStr.h"
 
 using namespace Ce::Detail;
@@ -89,12 +84,21 @@ std::string Quoted(const std::wstring& text)
     return out + "\"";
 }
 
-std::string TypeName(const CWnd& object)
+// What the layers above keep with the window say about it (the attached object's type).
+std::string ExtensionText(HWND hwnd)
 {
-    const char* mangled = typeid(object).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : mangled;
+    std::vector<std::shared_ptr<Ce::WindowExtension>> extensions;
+    {
+        LockedWindow w(hwnd);
+        if (!w)
+            return {};
+        for (const auto& [key, data] : w->extensions)
+            extensions.push_back(data);
+    }
+    std::string text;
+    for (const auto& data : extensions)
+        text += data->DumpText();
+    return text;
 }
 
 // Siblings of a window (itself included) from bottom to top.
@@ -124,8 +128,7 @@ void DumpWindow(HWND hwnd, int depth, HWND focus, std::string& out)
 
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += QXLib::Str(className).ToUtf8();
-    if (CWnd* object = CWnd::FromHandlePermanent(hwnd))
-        out += " object=" + TypeName(*object);
+    out += ExtensionText(hwnd);
     out += " id=" + std::to_string(::GetDlgCtrlID(hwnd));
     out += " text=" + Quoted(text);
     out += " rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "CWnd.h"
 #include "CeCore.h"
 #include "CeWinApi.h"
 #include "Gdi.h"
@@ -88,26 +87,20 @@ void DestroyTree(HWND hwnd)
         removed = std::move(node->second);
         st.windows.erase(node);
     }
-    // The handle wrapper and the control data go with the window, outside the lock.
-    if (removed->tempWnd)
-        removed->tempWnd->m_hWnd = nullptr;
+    // The extensions and the control data go with the window, outside the lock.
     removed.reset();
 }
 
 } // namespace
 
-namespace Ce::Detail {
-thread_local CWnd* g_pCreatingWnd = nullptr;
-}
 
 HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU idOrMenu, HINSTANCE instance, LPVOID param)
 {
     RegisterBuiltinClasses();
     State& st = GetState();
-    CWnd* creating = g_pCreatingWnd;
-    g_pCreatingWnd = nullptr;
     HWND hwnd = nullptr;
+    Ce::WindowCreateHook createHook = nullptr;
     {
         Lock lock(st.mutex);
         auto cls = st.classes.find(Lower(className ? className : L""));
@@ -149,15 +142,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style
             w->owner = parent ? TopLevelOf(parent) : nullptr;
             InsertTopLevel(st, hwnd, (exStyle & WS_EX_TOPMOST) != 0);
         }
-        if (creating) {
-            w->wnd = creating;
-            creating->m_hWnd = hwnd;
-        }
+        createHook = st.createHook;
         QueueFor(w->thread);
         Window* raw = w.get();
         st.windows[HandleValue(hwnd)] = std::move(w);
         InvalidateWhole(*raw);
     }
+    if (createHook)
+        createHook(hwnd);
     CREATESTRUCT cs;
     cs.lpCreateParams = param;
     cs.hInstance = instance;

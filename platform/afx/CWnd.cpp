@@ -1,15 +1,22 @@
-// The window object: attachment, dispatch with reflection and deferred clean-up, wrappers.
+// The window object: attachment through the window procedure, dispatch with reflection and
+// deferred clean-up, wrappers.
 
 #include "CWnd.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
-#include "CeCore.h"
+#include "CWndCreation.h"
 #include "CeDataExchange.h"
+#include "CeWindowExtension.h"
 #include "QXLibLog.h"
-
-using namespace Ce::Detail;
 
 namespace {
 
@@ -25,16 +32,62 @@ private:
     int& m_counter;
 };
 
-HWND NotifySource(UINT message, LPARAM lParam)
+std::string TypeName(const CWnd& object)
 {
-    if (message == WM_NOTIFY && lParam)
-        return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
-    if (message == WM_DRAWITEM && lParam)
-        return reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
-    if (message == WM_COMMAND && lParam)
-        return reinterpret_cast<HWND>(lParam);
-    return nullptr;
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : mangled;
 }
+
+// What the class library keeps with a window: its object, which hears the window's messages
+// through ObjectWindowProc, or the handle wrapper of a window without one.
+struct WindowObject : Ce::WindowExtension {
+    CWnd* wnd = nullptr;        // the attached object
+    WNDPROC super = nullptr;    // the window procedure the object's default hands on to
+    std::unique_ptr<CWnd> temp; // handle wrapper handed out by CWnd::FromHandle
+
+    ~WindowObject() override
+    {
+        if (temp)
+            temp->m_hWnd = nullptr;
+    }
+    std::string DumpText() const override { return wnd ? " object=" + TypeName(*wnd) : std::string(); }
+};
+
+const char k_windowObjectKey = 0;
+
+// Guards attaching and detaching; taken before the window layer's own lock, never inside it.
+std::recursive_mutex& ObjectsMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<WindowObject> ObjectOf(HWND hwnd) { return Ce::GetWindowExtensionAs<WindowObject>(hwnd, &k_windowObjectKey); }
+
+std::shared_ptr<WindowObject> MakeObjectOf(HWND hwnd)
+{
+    auto object = ObjectOf(hwnd);
+    if (!object) {
+        object = std::make_shared<WindowObject>();
+        if (!Ce::SetWindowExtension(hwnd, &k_windowObjectKey, object))
+            return nullptr;
+    }
+    return object;
+}
+
+thread_local CWnd* t_pCreatingWnd = nullptr;
+
+void AttachCreatingObject(HWND hwnd)
+{
+    CWnd* wnd = t_pCreatingWnd;
+    t_pCreatingWnd = nullptr;
+    if (wnd)
+        wnd->Attach(hwnd);
+}
+
+LRESULT ObjectWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace
 
@@ -59,9 +112,9 @@ LRESULT DispatchToObject(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPAR
         result = wnd->WindowProc(message, wParam, lParam);
         if (message == WM_NCDESTROY) {
             {
-                Lock lock(GetState().mutex);
-                if (Window* w = Find(hwnd); w && w->wnd == wnd)
-                    w->wnd = nullptr;
+                std::lock_guard<std::recursive_mutex> lock(ObjectsMutex());
+                if (auto object = ObjectOf(hwnd); object && object->wnd == wnd)
+                    object->wnd = nullptr;
             }
             wnd->m_hWnd = nullptr;
             wnd->m_bPendingNcDestroy = true;
@@ -82,39 +135,42 @@ BOOL PreTranslateThroughObject(CWnd* wnd, MSG* msg)
     return handled;
 }
 
-namespace Ce::Detail {
+namespace {
 
-LRESULT CallWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// The window procedure of a window with an object: a child's reflected notification goes to
+// its OnChildNotify, every other message to the object; without one, to the procedure it
+// replaced.
+LRESULT ObjectWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (HWND child = NotifySource(message, lParam); child && child != hwnd) {
-        if (CWnd* childWnd = CWnd::FromHandlePermanent(child)) {
-            LRESULT result = 0;
-            BOOL handled = FALSE;
-            {
-                HandlerScope scope(CWndAccess::Handlers(childWnd));
-                handled = childWnd->OnChildNotify(message, wParam, lParam, &result);
-            }
-            RunPendingNcDestroy(childWnd);
-            if (handled)
-                return result;
-        }
-    }
-    CWnd* wnd = nullptr;
-    WNDPROC proc = nullptr;
-    {
-        Lock lock(GetState().mutex);
-        Window* w = Find(hwnd);
-        if (!w)
+    auto object = ObjectOf(hwnd);
+    CWnd* wnd = object ? object->wnd : nullptr;
+    if (message == Ce::WM_CE_REFLECT) {
+        auto* reflected = reinterpret_cast<Ce::ReflectedMessage*>(lParam);
+        if (!wnd || !reflected)
             return 0;
-        wnd = w->wnd;
-        proc = w->proc;
+        BOOL handled = FALSE;
+        {
+            HandlerScope scope(CWndAccess::Handlers(wnd));
+            handled = wnd->OnChildNotify(reflected->message, reflected->wParam, reflected->lParam, &reflected->result);
+        }
+        RunPendingNcDestroy(wnd);
+        reflected->handled = handled;
+        return 0;
     }
     if (wnd)
         return DispatchToObject(wnd, hwnd, message, wParam, lParam);
-    return CallWindowProc(proc, hwnd, message, wParam, lParam);
+    return ::CallWindowProc(object ? object->super : nullptr, hwnd, message, wParam, lParam);
 }
 
-} // namespace Ce::Detail
+} // namespace
+
+CWndCreation::CWndCreation(CWnd* wnd)
+{
+    Ce::SetWindowCreateHook(&AttachCreatingObject);
+    t_pCreatingWnd = wnd;
+}
+
+CWndCreation::~CWndCreation() { t_pCreatingWnd = nullptr; }
 
 CWnd::CWnd() = default;
 
@@ -138,35 +194,37 @@ CWnd::~CWnd()
 
 CWnd* CWnd::FromHandle(HWND hwnd)
 {
-    Lock lock(GetState().mutex);
-    Window* w = Find(hwnd);
-    if (!w)
+    std::lock_guard<std::recursive_mutex> lock(ObjectsMutex());
+    if (!::IsWindow(hwnd))
         return nullptr;
-    if (w->wnd)
-        return w->wnd;
-    if (!w->tempWnd) {
-        w->tempWnd = std::make_unique<CWnd>();
-        w->tempWnd->m_hWnd = hwnd;
+    auto object = MakeObjectOf(hwnd);
+    if (!object)
+        return nullptr;
+    if (object->wnd)
+        return object->wnd;
+    if (!object->temp) {
+        object->temp = std::make_unique<CWnd>();
+        object->temp->m_hWnd = hwnd;
     }
-    return w->tempWnd.get();
+    return object->temp.get();
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 {
-    Lock lock(GetState().mutex);
-    Window* w = Find(hwnd);
-    return w ? w->wnd : nullptr;
+    std::lock_guard<std::recursive_mutex> lock(ObjectsMutex());
+    auto object = ObjectOf(hwnd);
+    return object ? object->wnd : nullptr;
 }
 
 BOOL CWnd::Attach(HWND hwnd)
 {
-    Lock lock(GetState().mutex);
-    Window* w = Find(hwnd);
-    if (!w) {
+    std::lock_guard<std::recursive_mutex> lock(ObjectsMutex());
+    auto object = ::IsWindow(hwnd) ? MakeObjectOf(hwnd) : nullptr;
+    if (!object) {
         QXLOG(2, "CWnd::Attach: %p is no window", static_cast<void*>(hwnd));
         return FALSE;
     }
-    if (w->wnd && w->wnd != this) {
+    if (object->wnd && object->wnd != this) {
         QXLOG(2, "CWnd::Attach: window %p already has an object", static_cast<void*>(hwnd));
         return FALSE;
     }
@@ -174,7 +232,12 @@ BOOL CWnd::Attach(HWND hwnd)
         QXLOG(2, "CWnd::Attach: object already attached to %p", static_cast<void*>(m_hWnd));
         return FALSE;
     }
-    w->wnd = this;
+    const auto proc = reinterpret_cast<WNDPROC>(::GetWindowLong(hwnd, GWL_WNDPROC));
+    if (proc != &ObjectWindowProc) {
+        object->super = proc;
+        ::SetWindowLong(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ObjectWindowProc));
+    }
+    object->wnd = this;
     m_hWnd = hwnd;
     return TRUE;
 }
@@ -183,9 +246,13 @@ HWND CWnd::Detach()
 {
     HWND hwnd = m_hWnd;
     {
-        Lock lock(GetState().mutex);
-        if (Window* w = Find(hwnd); w && w->wnd == this)
-            w->wnd = nullptr;
+        std::lock_guard<std::recursive_mutex> lock(ObjectsMutex());
+        if (auto object = ObjectOf(hwnd); object && object->wnd == this) {
+            object->wnd = nullptr;
+            // Back to the procedure it replaced, unless another one was put on top since.
+            if (reinterpret_cast<WNDPROC>(::GetWindowLong(hwnd, GWL_WNDPROC)) == &ObjectWindowProc)
+                ::SetWindowLong(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(object->super));
+        }
     }
     m_hWnd = nullptr;
     return hwnd;
@@ -233,10 +300,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         QXLOG(2, "CWnd::CreateEx: PreCreateWindow refused the window");
         return FALSE;
     }
-    g_pCreatingWnd = this;
+    CWndCreation creation(this);
     HWND hwnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx,
                                  cs.cy, cs.hwndParent, cs.hMenu, nullptr, cs.lpCreateParams);
-    g_pCreatingWnd = nullptr;
     return hwnd != nullptr;
 }
 
@@ -247,14 +313,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return De
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = m_hWnd;
-    WNDPROC proc = nullptr;
-    {
-        Lock lock(GetState().mutex);
-        Window* w = Find(hwnd);
-        if (!w)
-            return 0;
-        proc = w->proc;
-    }
+    if (!::IsWindow(hwnd))
+        return 0;
+    // The procedure under the object's own (a wrapper's default skips the window's object too).
+    auto object = ObjectOf(hwnd);
+    const auto proc = object && object->wnd ? object->super : reinterpret_cast<WNDPROC>(::GetWindowLong(hwnd, GWL_WNDPROC));
     return ::CallWindowProc(proc, hwnd, message, wParam, lParam);
 }
 
@@ -410,8 +473,14 @@ CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 CWnd* CWnd::GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
 CWnd* CWnd::GetTopLevelParent() const
 {
-    Lock lock(GetState().mutex);
-    return FromHandle(TopLevelOf(m_hWnd));
+    HWND top = m_hWnd;
+    while (top && (static_cast<DWORD>(::GetWindowLong(top, GWL_STYLE)) & WS_CHILD)) {
+        HWND parent = ::GetParent(top);
+        if (!parent)
+            break;
+        top = parent;
+    }
+    return FromHandle(top);
 }
 CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const
 {

@@ -1,12 +1,44 @@
 #include "CListCtrl.h"
 
+#include <memory>
 #include <vector>
+
+#include "CeWindowExtension.h"
+
+namespace {
+
+// What the class library keeps with a list window: the image list objects given to it and
+// its header object, so every wrapper of the window hands out the same ones.
+struct ListObjects : Ce::WindowExtension {
+    CImageList* images[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<CHeaderCtrl> header;
+};
+
+const char k_listObjectsKey = 0;
+
+std::shared_ptr<ListObjects> ListObjectsOf(HWND list)
+{
+    auto objects = Ce::GetWindowExtensionAs<ListObjects>(list, &k_listObjectsKey);
+    if (!objects) {
+        objects = std::make_shared<ListObjects>();
+        if (!Ce::SetWindowExtension(list, &k_listObjectsKey, objects))
+            return nullptr;
+    }
+    return objects;
+}
+
+} // namespace
 
 int CHeaderCtrl::GetItemCount() const { return static_cast<int>(::SendMessage(m_hList, LVM_GETCOLUMNCOUNT, 0, 0)); }
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
 {
-    return reinterpret_cast<CHeaderCtrl*>(::SendMessage(m_hWnd, LVM_GETHEADEROBJECT, 0, 0));
+    auto objects = ListObjectsOf(m_hWnd);
+    if (!objects)
+        return nullptr;
+    if (!objects->header)
+        objects->header = std::make_unique<CHeaderCtrl>(m_hWnd);
+    return objects->header.get();
 }
 
 int CListCtrl::GetItemCount() const { return static_cast<int>(::SendMessage(m_hWnd, LVM_GETITEMCOUNT, 0, 0)); }
@@ -152,8 +184,11 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int which)
 {
     if (which < LVSIL_NORMAL || which > LVSIL_STATE || !m_hWnd)
         return nullptr;
-    auto* old = reinterpret_cast<CImageList*>(
-        SendMessage(LVM_SETIMAGELISTOBJECT, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(list)));
+    auto objects = ListObjectsOf(m_hWnd);
+    if (!objects)
+        return nullptr;
+    CImageList* old = objects->images[which];
+    objects->images[which] = list;
     SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(list ? list->GetSafeHandle() : nullptr));
     return old;
 }
@@ -162,7 +197,8 @@ CImageList* CListCtrl::GetImageList(int which) const
 {
     if (which < LVSIL_NORMAL || which > LVSIL_STATE)
         return nullptr;
-    return reinterpret_cast<CImageList*>(::SendMessage(m_hWnd, LVM_GETIMAGELISTOBJECT, static_cast<WPARAM>(which), 0));
+    auto objects = Ce::GetWindowExtensionAs<ListObjects>(m_hWnd, &k_listObjectsKey);
+    return objects ? objects->images[which] : nullptr;
 }
 
 int CListCtrl::InsertColumn(int index, const LVCOLUMN* column)

@@ -49,6 +49,8 @@ wchar_t* HeapCopy(const wchar_t* text)
 
 ToolApp::ToolApp(LPCTSTR appName) : CWinApp(appName) {}
 
+ToolApp::ToolApp(LPCTSTR, KeepExeName) : CWinApp(nullptr) {}
+
 ToolApp::~ToolApp() = default;
 
 BOOL ToolApp::InitInstance()

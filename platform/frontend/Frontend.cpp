@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CWinApp.h"
 #include "CeHost.h"
 #include "CeInput.h"
 #include "CePower.h"
@@ -113,6 +114,14 @@ int Run(int argc, char** argv, WinMainFunction winMain)
     if (o.help) {
         std::fputs(FrontendUsage(), stdout);
         return 0;
+    }
+    // The program sees the name it was started under (a link's own name, not its target's),
+    // as the device reports a module's file name.
+    if (argc > 0 && argv[0]) {
+        std::error_code ec;
+        const fs::path started = fs::absolute(argv[0], ec);
+        if (!ec)
+            Ce::SetModuleFileName(started.wstring());
     }
     std::wstring commandLine;
     if (!JoinCommandLine(o.programArgs, commandLine, error))

@@ -100,7 +100,7 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     void OnFire() override;
     void OnSkey(KeyID key) override;
-    QXLib::Str GetCaption();
+    virtual QXLib::Str GetCaption();
     bool ToolOnInitDialog() override;
     void OnItemChanged(int item) override;
 

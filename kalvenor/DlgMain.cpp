@@ -8,7 +8,9 @@
 #include "KlvApp.h"
 #include "KlvIds.h"
 #include "KlvPageHandOver.h"
-#include "KlvSetupStandIn.h"
+#include "DlgJobInfo.h"
+#include "DlgSetups.h"
+#include "DlgViewStoredMeasurements.h"
 #include "QXAqeEngine.h"
 #include "QXCommonSetup.h"
 #include "QXFileMgr.h"
@@ -152,7 +154,10 @@ void DlgMain::OnSkey(KeyID command)
 void DlgMain::OpenStoredMeasurements()
 {
     ToolDialog* next = nullptr;
-    // HAND-OVER (job information in mode 1 for the Rotavik edition without job data, else the stored-measurements browser): next = GetKlvApp()->IsRotavikEdition() && !KlvApp::GetJobFields().AnySet() ? static_cast<ToolDialog*>(new DlgJobInfo(ToolView::GetToolView(), 1)) : new DlgViewStoredMeasurements(ToolView::GetToolView(), L"");
+    if (GetKlvApp()->IsRotavikEdition() && !DlgJobInfo::IsJobSet())
+        next = new DlgJobInfo(ToolView::GetToolView(), DlgJobInfo::eModeStoredMeasurements);
+    else
+        next = new DlgViewStoredMeasurements(ToolView::GetToolView(), QXLib::Str());
     KlvHandOver(this, next);
 }
 
@@ -168,10 +173,8 @@ void DlgMain::OnFire()
     if (text == stored) {
         OpenStoredMeasurements();
     } else if (text == jobInfo) {
-        ToolDialog* next = nullptr;
-        // HAND-OVER (job information, mode 0): next = new DlgJobInfo(ToolView::GetToolView(), 0);
-        KlvHandOver(this, next);
-    } else if (GetKlvApp()->IsRotavikEdition() && !KlvApp::GetJobFields().AnySet()) {
+        KlvHandOver(this, new DlgJobInfo(ToolView::GetToolView(), DlgJobInfo::eModeMainMenu));
+    } else if (GetKlvApp()->IsRotavikEdition() && !DlgJobInfo::IsJobSet()) {
         QueryDlg::MsgBoxId(IDS_JOB_FIRST, MB_OK);
     } else {
         OpenSetupGroup(QXLib::FileSys::Join(GetKlvApp()->GetBaseFolder(), text));
@@ -180,8 +183,7 @@ void DlgMain::OnFire()
 
 void DlgMain::OpenSetupGroup(const QXLib::Str& folder)
 {
-    // HAND-OVER (setup chooser): KlvHandOver(this, new DlgSetups(ToolView::GetToolView(), folder));
-    KlvHandOver(this, KlvSetupStandIn::OpenFirstSetup(folder));
+    KlvHandOver(this, new DlgSetups(ToolView::GetToolView(), folder));
 }
 
 int DlgMain::GetIconSize() { return GetScreenMode() == 1 ? 32 : 48; }

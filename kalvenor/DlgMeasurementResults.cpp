@@ -6,6 +6,8 @@
 #include "AutoPatienceDlg.h"
 #include "DlgDataAcq.h"
 #include "DlgMain.h"
+#include "DlgManualEntry.h"
+#include "DlgSaveData.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
 #include "KlvPageHandOver.h"
@@ -111,7 +113,10 @@ void DlgMeasurementResults::InitListAndPicture()
     InsertColumns();
     m_ctlResults.SetItemCount(GetNumMeasRows() + Results().GetNumProcessMeas());
     m_ctlResults.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    // HAND-OVER (machine picture): m_picLoader.Start(GetKlvApp()->GetMachinePictureFile()); m_ctlPicture.Create(rect, this, GetKlvApp()->GetMachinePictureFile());
+    const QXLib::Str pictureFile = GetKlvApp()->GetMachinePictureFile();
+    m_picLoader.Start(Results(), pictureFile);
+    if (!m_ctlPicture.Create(this, pictureFile, 0, rect, CtlBitmap::eLoadAtFirstPaint))
+        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
 }
 
 int DlgMeasurementResults::GetNumFixedColumns()
@@ -316,12 +321,14 @@ void DlgMeasurementResults::MeasureRow(int nRow)
         if (!r.HasOrderBands()) {
             next = new DlgDataAcq(nRow, IDD_MEAS_RESULTS, view);
         } else {
-            // HAND-OVER (manual entry of the running speed): next = new DlgManualEntry(nRow, IDD_MEAS_RESULTS, view, 2, 0, L"RPM");
+            next = new DlgManualEntry(nRow, IDD_MEAS_RESULTS, view, DlgManualEntry::eKindRunningSpeed, 0, L"RPM");
         }
     } else {
         const int p = r.MeasToProcessMeas(nRow);
-        (void)p;
-        // HAND-OVER (manual entry of a process value): next = new DlgManualEntry(nRow, IDD_MEAS_RESULTS, view, r.GetProcessMeasType(p) == 1 ? 0 : 1, r.GetProcessMeasAlarmRegion(p), r.GetProcessMeasUnits(p));
+        next = new DlgManualEntry(nRow, IDD_MEAS_RESULTS, view,
+                                  r.GetProcessMeasType(p) == 1 ? DlgManualEntry::eKindProcessTacho
+                                                               : DlgManualEntry::eKindProcessUser,
+                                  r.GetProcessMeasAlarmRegion(p), r.GetProcessMeasUnits(p));
     }
     KlvHandOver(this, next);
 }
@@ -355,9 +362,7 @@ void DlgMeasurementResults::SaveResults()
 
 void DlgMeasurementResults::OpenSavePage()
 {
-    ToolDialog* next = nullptr;
-    // HAND-OVER (results save page): next = new DlgSaveData(ToolView::GetToolView());
-    KlvHandOver(this, next);
+    KlvHandOver(this, new DlgSaveData(ToolView::GetToolView()));
 }
 
 void DlgMeasurementResults::ExitToMainMenu()
@@ -390,7 +395,12 @@ void DlgMeasurementResults::ShowGraphics()
     QXLOG(0, "Change to Graphics mode");
     ShowKeys({eCmdTable}, true);
     ShowKeys({eCmdGraphics, eCmdSkip, eCmdSave, eCmdExit}, false);
-    // HAND-OVER (machine picture): if (!m_picLoader.WaitUntilDone()) { QueryDlg::MsgBoxId(IDS_SETUP_LOAD_FAILED, MB_OK); ShowTable(); return; } m_ctlPicture.ShowWindow(SW_SHOW);
+    if (!m_picLoader.WaitUntilDone()) {
+        QueryDlg::MsgBoxId(IDS_SETUP_LOAD_FAILED, MB_OK);
+        ShowTable();
+        return;
+    }
+    m_ctlPicture.ShowWindow(SW_SHOW);
     m_ctlResults.ShowWindow(SW_HIDE);
     m_bGraphics = true;
 }
@@ -401,7 +411,7 @@ void DlgMeasurementResults::ShowTable()
     ShowKeys({eCmdTable}, false);
     ShowKeys({eCmdGraphics, eCmdSkip, eCmdSave, eCmdExit}, true);
     m_ctlResults.ShowWindow(SW_SHOW);
-    // HAND-OVER (machine picture): m_ctlPicture.ShowWindow(SW_HIDE);
+    m_ctlPicture.ShowWindow(SW_HIDE);
     m_bGraphics = false;
     GotoDlgCtrl(&m_ctlResults);
 }

@@ -3,8 +3,12 @@
 // process measurements) with band values and grades in colour. From here a row is measured,
 // skipped or re-measured, the machine picture shown, the results saved, or the job left.
 
+#include "CtlBitmap.h"
 #include "CtlMeasResults.h"
+#include "PictureLoader.h"
 #include "ToolDialog.h"
+
+class QXFormattedTable;
 
 namespace QXKlv {
 class Results;
@@ -40,6 +44,8 @@ public:
     QXLib::Str GetStatusText() override;
 
     void GetCellText(int nRow, int nColumn, bool bAlternate, QXLib::Str& text, COLORREF& colour) override;
+    // The results as a framed text table.
+    QXLib::Str GetResultsText() override;
 
     virtual void ScrollBandsLeft();
     virtual void ScrollBandsRight();
@@ -52,6 +58,9 @@ public:
     virtual QXLib::Str GetDirectionText(int nRow);
     virtual bool GetBandCellText(int nRow, int nBand, QXLib::Str& value, QXLib::Str& grade, COLORREF& colour);
     virtual bool GetRowStatus(int nRow, QXLib::Str& text, QXLib::Str& grade, COLORREF& colour);
+    virtual void AddTextHeader(QXFormattedTable& table);
+    virtual void AddTextColumnTitles(QXFormattedTable& table);
+    virtual void AddTextRows(QXFormattedTable& table);
     virtual void InitListAndPicture();
     static COLORREF GetGradeColour(int nGrade, int nNumGrades);
     virtual void MeasureRow(int nRow);
@@ -76,5 +85,7 @@ private:
     void ShowKeys(std::initializer_list<KeyID> commands, bool bShow);
 
     CtlMeasResults m_ctlResults;
+    CtlBitmap m_ctlPicture;
+    PictureLoader m_picLoader;
     bool m_bGraphics = false;
 };

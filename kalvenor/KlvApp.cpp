@@ -1,5 +1,6 @@
 #include "KlvApp.h"
 
+#include "DlgJobInfo.h"
 #include "KalvenorDoc.h"
 #include "KalvenorView.h"
 #include "KlvIds.h"
@@ -142,7 +143,7 @@ QXLib::Str KlvApp::GetJobFolder()
 KlvApp::JobFields KlvApp::GetJobFields()
 {
     JobFields job;
-    // HAND-OVER (job information page): job = DlgJobInfo::JobData::Get();
+    DlgJobInfo::GetJobFields(job.strClient, job.strMachine, job.strTechnician);
     return job;
 }
 

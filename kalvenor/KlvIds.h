@@ -71,4 +71,9 @@ constexpr unsigned IDB_JOB_LARGE = 703;
 constexpr unsigned IDB_GROUP_SMALL = 702;
 constexpr unsigned IDB_GROUP_LARGE = 701;
 
+// Review of stored results.
+constexpr unsigned IDS_REVIEW_TITLE = 2027;
+constexpr unsigned IDS_REVIEW_STATUS = 2042;
+constexpr unsigned IDS_KEY_PRINT = 10097;
+
 } // namespace KlvIds

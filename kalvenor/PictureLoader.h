@@ -5,6 +5,7 @@
 // so a second page's loader never meets a half-written picture.
 
 #include <atomic>
+#include <cstdint>
 
 #include "QXKlvSetup.h"
 #include "QXLibStr.h"
@@ -26,6 +27,16 @@ public:
     // Whether the last run wrote the file.
     bool IsWritten() const { return m_bWritten.load(); }
 
+    // Takes the setup's picture and starts a run that writes it to fileName (priority 2).
+    bool Start(const QXKlv::Setup& setup, const QXLib::Str& fileName);
+    // Waits in 100 ms steps until the run is done, at most timeoutMs; false when it is not
+    // done by then (or was never started).
+    bool WaitUntilDone(std::uint32_t timeoutMs = k_nDefaultWaitMs);
+
+    static constexpr std::uint32_t k_nDefaultWaitMs = 10000;
+    static constexpr std::uint32_t k_nWaitStepMs = 100;
+    static constexpr int k_nPriority = 2;
+
 protected:
     unsigned ThreadFnc() override;
 
@@ -35,4 +46,5 @@ private:
     int m_nFormat = 0;
     std::atomic<bool> m_bDone{false};
     std::atomic<bool> m_bWritten{false};
+    bool m_bStarted = false;
 };

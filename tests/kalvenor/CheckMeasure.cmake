@@ -9,7 +9,7 @@ expect_line("${out}/menu.txt" "object=DlgMain" "visible")
 expect_no_text("${out}/menu.txt" "Job Info")
 expect_png("${out}/menu.png" 640 480)
 
-# The Fans group opened its setup on the results page.
+# The Fans group opened its setup, chosen on the setup chooser, on the results page.
 expect_line("${out}/results.txt" "object=DlgMeasurementResults" "visible")
 expect_line("${out}/results.txt" "object=CtlMeasResults" "focus")
 

@@ -19,8 +19,9 @@ std::vector<std::string> SubFolders(const QXLib::Str& path)
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i)
         names.push_back(QXLib::Str(list[i].cFileName).ToUtf8());
-    if (count == 0)
+    if (count == 0) {
         EXPECT_EQ(list, nullptr);
+    }
     QXFileMgr::FreeFileList(list);
     return names;
 }

@@ -123,7 +123,7 @@ TEST_F(TriggerSetupTest, AutomaticLevelStaysInsideTheInputLimits)
         double maxV, minV, expected;
     };
     // Midpoints at or beyond a limit become that limit.
-    for (const Case& c : {Case{30.0, 10.0, 12.0}, Case{30.0, 20.0, 12.0}, Case{-20.0, -30.0, -12.0}, Case{12.0, 12.0 - 1e-9, 12.0}}) {
+    for (const Case& c : {Case{30.0, 10.0, 12.0}, Case{30.0, 20.0, 12.0}, Case{-20.0, -30.0, -12.0}, Case{13.0, 11.0, 12.0}, Case{-11.0, -13.0, -12.0}, Case{5.0, 1.0, 3.0}}) {
         daq = FakeDaq{};
         daq.maxV = c.maxV;
         daq.minV = c.minV;

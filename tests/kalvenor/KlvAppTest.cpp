@@ -100,6 +100,7 @@ TEST_F(KlvAppTest, SetupTitleAndGroupName)
     EXPECT_EQ(KlvApp::GetSetupGroupName(), QXLib::Str(L""));
 
     QXKlv::Setup setup;
+    ASSERT_TRUE(QXLib::FileSys::CreateFolder(L"\\Internal Disk\\Rotavik\\Pumps"));
     ASSERT_TRUE(setup.SaveToFile(L"\\Internal Disk\\Rotavik\\Pumps\\P1.ccs"));
     app->GetResults()->SetSetup(setup);
     EXPECT_EQ(KlvApp::GetSetupGroupName(), QXLib::Str(L"Pumps"));

@@ -85,7 +85,6 @@ bool DlgOperatorID::ToolOnInitDialog()
     m_list.GetClientRect(&rect);
     m_list.InsertColumn(0, L"", LVCFMT_LEFT, rect.right - rect.left);
     FillList();
-    m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.SetFont(GetFont());
     SetDfltControl(&m_list);
     GotoDlgCtrl(&m_list);
@@ -114,6 +113,9 @@ void DlgOperatorID::FillList()
         return;
     for (const QXLib::Str& entry : entries)
         AddItem(entry);
+    // The first ID is offered, also after the list changed.
+    if (m_nItems > 0)
+        m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 QXLib::Str DlgOperatorID::GetSelectedText()

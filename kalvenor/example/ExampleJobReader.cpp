@@ -239,6 +239,10 @@ bool Apply(Builder& b, const std::vector<std::string>& w, std::vector<NamedSetup
         s.SetSpectrumUnits(n);
     } else if (key == "value-first" && YesNo(w[1], yes)) {
         yes ? s.SetValueFirst() : s.ClearValueFirst();
+    } else if (key == "operator-id" && YesNo(w[1], yes)) {
+        yes ? s.SetOperatorIdAsked() : s.ClearOperatorIdAsked();
+    } else if (key == "csv-export" && YesNo(w[1], yes)) {
+        yes ? s.SetCsvExport() : s.ClearCsvExport();
     } else if (key == "band") {
         return AddBand(b, w, 1, 0);
     } else if (key == "envband" && Integer(w[1], n) && n >= 1 && n <= 4) {

@@ -14,6 +14,8 @@
 //   save-grade G                    spectra of this grade and worse are kept (-1: none)
 //   spectrum-units mm/s
 //   value-first yes | no            cells show values rather than grades
+//   operator-id yes | no            an operator ID is chosen before measuring
+//   csv-export yes | no             the results are also exported as CSV when saved
 //   band LABEL FROM TO UNITS DETECTION LIMIT...      FROM/TO in Hz, or "order 0.5" forms:
 //   band LABEL order 0.5 order 1.5 UNITS DETECTION LIMIT...
 //   envband CLASS LABEL FROM TO UNITS DETECTION LIMIT...   envelope class 1..4 (gE1..gE4)

@@ -82,9 +82,11 @@ bool DlgManualEntry::ToolOnInitDialog()
     const QXLib::Str title = KlvApp::GetSetupTitle(QXLib::Str(), QXLib::Str());
     if (!title.IsEmpty())
         SetCaption(title);
-    m_stcLabel.SetWindowText(m_eKind == eKindRunningSpeed
+    const QXLib::Str label = m_eKind == eKindRunningSpeed
                                  ? QXLib::Str()
-                                 : m_pResults->GetProcessMeasLabel(m_pResults->MeasToProcessMeas(m_nMeasIdx)));
+                                 : m_pResults->GetProcessMeasLabel(m_pResults->MeasToProcessMeas(m_nMeasIdx));
+    m_stcLabel.SetWindowText(label);
+    m_stcLabel.ShowWindow(label.IsEmpty() ? SW_HIDE : SW_SHOW);
     m_bInTimer = false;
     m_nTimerID = SetTimer(reinterpret_cast<UINT_PTR>(m_hWnd) + g_nDisplayUpdateMsg, k_nTimerMs);
 

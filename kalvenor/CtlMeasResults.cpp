@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AfxGdi.h"
+#include "QXDialog.h"
 #include "QXLibLog.h"
 
 bool CtlMeasResults::c_bTextSwitch = false;
@@ -14,6 +15,20 @@ constexpr DWORD k_dwListStyle = WS_CHILD | WS_VISIBLE | LVS_OWNERDRAWFIXED | LVS
 constexpr int k_nCellInset = 2;
 constexpr int k_nColumnPadding = 24;
 constexpr int k_nFormatAlignMask = 0x0003;
+
+// The smallest text a screen mode allows, in pixels.
+int SmallestTextHeight() { return QXDialog::GetScreenMode() == 1 ? 11 : 14; }
+
+// The longest front of the text that fits the width with an ellipsis after it.
+QXLib::Str WithEllipsis(CDC& dc, const QXLib::Str& text, int width)
+{
+    for (int n = text.GetLength() - 1; n > 0; --n) {
+        const QXLib::Str cut = text.Left(n) + L"\u2026";
+        if (dc.GetTextExtent(cut).cx <= width)
+            return cut;
+    }
+    return text.Left(1);
+}
 
 bool SameRect(const RECT& a, const RECT& b)
 {
@@ -172,11 +187,30 @@ void CtlMeasResults::DrawCell(CDC& dc, const RECT& cell, int row, int column, bo
     UINT align = (info.fmt & k_nFormatAlignMask) == LVCFMT_RIGHT ? DT_RIGHT
                  : (info.fmt & k_nFormatAlignMask) == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
     RECT inner{cell.left + k_nCellInset, cell.top, cell.right - k_nCellInset, cell.bottom};
-    if (dc.GetTextExtent(text).cx > inner.right - inner.left)
+    const int width = inner.right - inner.left;
+    CFont* listFont = dc.GetCurrentFont();
+    if (dc.GetTextExtent(text).cx > width) {
         align = DT_LEFT;
+        // A text too wide for its cell: the smallest readable font, then an ellipsis.
+        if (m_fntSmall.GetSafeHandle())
+            dc.SelectObject(&m_fntSmall);
+        if (dc.GetTextExtent(text).cx > width)
+            text = WithEllipsis(dc, text, width);
+    }
     dc.SetTextColor(colour == highlight ? RGB(255, 255, 255) : ::GetSysColor(COLOR_WINDOWTEXT));
     dc.SetBkMode(TRANSPARENT);
     dc.DrawText(text, &inner, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    dc.SelectObject(listFont);
+}
+
+void CtlMeasResults::MakeSmallFont()
+{
+    LOGFONTW font{};
+    CFont* listFont = GetFont();
+    if (m_fntSmall.GetSafeHandle() || !listFont || !listFont->GetLogFont(&font))
+        return;
+    font.lfHeight = -SmallestTextHeight();
+    m_fntSmall.CreateFontIndirect(&font);
 }
 
 void CtlMeasResults::DrawItem(const DRAWITEMSTRUCT* pDraw)
@@ -193,6 +227,7 @@ void CtlMeasResults::DrawItem(const DRAWITEMSTRUCT* pDraw)
     CPen pen;
     pen.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOWFRAME));
     CPen* oldPen = dc->SelectObject(&pen);
+    MakeSmallFont();
     CFont* oldFont = dc->SelectObject(GetFont());
 
     int x = bounds.left;

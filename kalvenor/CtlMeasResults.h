@@ -4,6 +4,7 @@
 // from the owner; the band columns rotate, and the left and right arrows switch every cell
 // between its two texts (value and grade).
 
+#include "AfxGdi.h"
 #include "CListCtrl.h"
 #include "CtlMeasResultsIfc.h"
 #include "QXLibBuf.h"
@@ -40,6 +41,7 @@ protected:
 private:
     void Rotate(bool bLeft);
     void DrawCell(CDC& dc, const RECT& cell, int row, int column, bool bHighlight);
+    void MakeSmallFont();
 
     int m_nItems = 0;
     CtlMeasResultsIfc* m_pCellSource = nullptr;
@@ -48,6 +50,7 @@ private:
     int m_nLastBandCol = -1;
     RECT m_rcLast{0, 0, 0, 0};
     QXLib::Array<int> m_arrOrder;
+    CFont m_fntSmall; // for texts wider than their cell
 
     static bool c_bTextSwitch;
 };

@@ -18,7 +18,7 @@ expect_line("${out}/measuring.txt" "object=DlgDataAcq" "visible")
 expect_line("${out}/measuring.txt" "text=\"Measuring\"")
 
 # Back on a new results page. The setup keeps the spectra of grade Alert and worse: Y and Z
-# (Alert and Danger in velocity, gE3), not X (Good everywhere); the values themselves are
+# (Alert and Alarm in velocity, gE3), not X (Good everywhere); the values themselves are
 # checked against the machine in DlgDataAcqPageTest.
 expect_line("${out}/measured.txt" "object=DlgMeasurementResults" "visible")
 expect_no_text("${out}/measured.txt" "DlgDataAcq")

@@ -2,7 +2,7 @@
 
 #include "KlvSpeedReader.h"
 
-#include "QXAqeEngine.h"
+#include "DataAcquisition.h"
 #include "QXCommonSetup.h"
 #include "QXLibLog.h"
 #include "TriggerSetup.h"
@@ -43,17 +43,26 @@ void Start()
     }
     double upper = 0.0, lower = 0.0;
     ProgramTriggerLimits(upper, lower);
+    DataAcquisition* daq = DataAcquisitionIfc::Instance();
+    if (daq == nullptr)
+        return;
+    if (DataAcquisition::TriggerInput* input = daq->GetTriggerInput()) {
+        upper = input->GetUpperLevelLimit();
+        lower = input->GetLowerLevelLimit();
+    }
     TriggerSetup trigger;
     trigger.SetupTrigger(settings->GetDefaultFixedTriggerLevel(), k_nSourceTacho, edge, mode, upper, lower);
+    daq->SetRpmMode();
+    if (!daq->Start())
+        QXLOG(2, "KlvSpeedReader: the speed measurement did not start");
 }
 
 bool Read(double& rpm)
 {
-    // The simulated instrument's tachometer sees the machine's running speed.
-    const double speed = QXAqe::Engine::Instance()->GetMachine().dRpm;
-    if (!(speed > 0.0))
+    DataAcquisition* daq = DataAcquisitionIfc::Instance();
+    if (daq == nullptr || !daq->IsDataReady())
         return false;
-    rpm = speed;
+    rpm = daq->GetRpm();
     return true;
 }
 

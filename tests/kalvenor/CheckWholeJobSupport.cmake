@@ -14,8 +14,8 @@ function(expect_saved_job folder)
                   ERROR_VARIABLE err)
   expect_equal("read back (${out}${err})" "${code}" "0")
   file(READ "${root}/${folder}/${stem}.csv" csv)
-  foreach(piece "Application,KlV\n" "User ID,5\n" "Label,Units\nVel 10-1k Hz,mm/s\n1x,mm/s\n2x,mm/s\n"
-                "Location,Direction,State,Vel 10-1k Hz,,1x,,2x,,RPM\n" "\n1,Flow,Taken,User,105,m3/h,Alert\n")
+  foreach(piece "Application,KlV\n" "User ID,5\n" "Label,Units\nVel,mm/s\n1x,mm/s\n2x,mm/s\n"
+                "Location,Direction,State,Vel,,1x,,2x,,RPM\n" "\n1,Flow,Taken,User,105,m3/h,Alert\n")
     string(FIND "${csv}" "${piece}" at)
     if(at LESS 0)
       message(FATAL_ERROR "the CSV export has no [${piece}]:\n${csv}")

@@ -208,6 +208,19 @@ TEST_F(DlgDataAcqPageTest, PowerCycleWhileMeasuringStopsAndStoresNothingMore)
         EXPECT_EQ(QXLib::Plat::Instance()->GetLed(led), 0);
 }
 
+TEST_F(DlgDataAcqPageTest, SensorFaultNamesTheAxisBeingMeasured)
+{
+    // Y's sensor is faulty; the run ends after X's two acquisitions and Y's first. The third
+    // entry (block count 2) is Y's, which a block count read as an axis would call Z.
+    QXAqe::Engine::Faults faults;
+    faults.nSensorFaultInput = 1;
+    faults.nStopAfterBlocks = 3;
+    QXAqe::Engine::Instance()->SetFaults(faults);
+    Open(0);
+    ASSERT_TRUE(RunUntil([&] { return page->GetProgressText().Find(L"Sensor fault") == 0; }));
+    EXPECT_EQ(page->GetProgressText(), QXLib::Str(L"Sensor fault on axis Y"));
+}
+
 TEST_F(DlgDataAcqPageTest, AutomaticTriggerTakesTheTachometersMidpointOrTheFixedLevelWithoutIt)
 {
     QXCommonSetup::Instance()->SetSpeedMeas(QXCommonSetup::eSpeedMeasHz);

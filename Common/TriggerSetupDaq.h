@@ -5,5 +5,5 @@
 
 TriggerSetup::Daq& ProgramTriggerDaq();
 
-// The level limits of the program's trigger input, in volts.
+// The level limits of the program's trigger input, in volts (0 and 0 without an interface).
 void ProgramTriggerLimits(double& upper, double& lower);

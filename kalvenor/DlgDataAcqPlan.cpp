@@ -6,6 +6,7 @@
 #include "DlgDataAcq.h"
 #include "KlvAcqParams.h"
 #include "KlvApp.h"
+#include "KlvIds.h"
 #include "QXCommonSetup.h"
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
@@ -76,7 +77,8 @@ void SetupTrigger(KlvAcqParams& params)
 
     double level = 0.0;
     {
-        AutoPatienceDlg busy(nullptr, 0, 1000);
+        // The busy indicator needs a text; the loading text serves.
+        AutoPatienceDlg busy(nullptr, KlvIds::IDS_LOADING, 1000);
         TriggerSetup trigger;
         double upper = 24.0, lower = -24.0;
         ProgramTriggerLimits(upper, lower);

@@ -9,10 +9,12 @@
 
 #include "../platform/acq/AqeTestDrive.h"
 #include "CWinApp.h"
+#include "DataAcquisition.h"
 #include "DlgDataAcq.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
 #include "QXAqeEngine.h"
+#include "QXCommonSetup.h"
 #include "QXLibFileSys.h"
 #include "QueryAnswerer.h"
 #include "ToolTestFixture.h"
@@ -60,6 +62,9 @@ protected:
         Pump();
         host.DestroyWindow();
         QXAqe::Engine::Instance()->ResetSimulation();
+        DataAcquisition::Simulated().ResetForTests();
+        QXCommonSetup::Instance()->SetSpeedMeas(QXCommonSetup::eSpeedMeasInactive);
+        QXCommonSetup::Instance()->SetTriggerSetup(QXCommonSetup::eTriggerFixed);
         app.reset();
         Ce::SetModuleFileName(L"");
         FrameworkTest::TearDown();
@@ -201,6 +206,48 @@ TEST_F(DlgDataAcqPageTest, PowerCycleWhileMeasuringStopsAndStoresNothingMore)
     EXPECT_EQ(QXAqe::Engine::Instance()->GetState(0), QXAqe::eStateIdle);
     for (int led = 1; led <= 3; ++led)
         EXPECT_EQ(QXLib::Plat::Instance()->GetLed(led), 0);
+}
+
+TEST_F(DlgDataAcqPageTest, SensorFaultNamesTheAxisBeingMeasured)
+{
+    // Y's sensor is faulty; the run ends after X's two acquisitions and Y's first. The third
+    // entry (block count 2) is Y's, which a block count read as an axis would call Z.
+    QXAqe::Engine::Faults faults;
+    faults.nSensorFaultInput = 1;
+    faults.nStopAfterBlocks = 3;
+    QXAqe::Engine::Instance()->SetFaults(faults);
+    Open(0);
+    ASSERT_TRUE(RunUntil([&] { return page->GetProgressText().Find(L"Sensor fault") == 0; }));
+    EXPECT_EQ(page->GetProgressText(), QXLib::Str(L"Sensor fault on axis Y"));
+}
+
+TEST_F(DlgDataAcqPageTest, AutomaticTriggerTakesTheTachometersMidpointOrTheFixedLevelWithoutIt)
+{
+    QXCommonSetup::Instance()->SetSpeedMeas(QXCommonSetup::eSpeedMeasHz);
+    QXCommonSetup::Instance()->SetTriggerSetup(QXCommonSetup::eTriggerAutomatic);
+    struct Case {
+        bool tacho;
+        double level; // the tachometer swings 0 .. 5 V; the fixed level is 2.0 V
+    };
+    for (const Case& c : {Case{true, 2.5}, Case{false, 2.0}}) {
+        DaqSimulation sim = DaqSimulation::Default();
+        sim.stFaults.bNoTacho = !c.tacho;
+        DataAcquisition::Simulated().SetSimulation(sim);
+        DlgDataAcq plan(0, DlgDataAcq::k_nReturnToResults, nullptr);
+        ASSERT_EQ(plan.GetParams().GetNumElements(), 6) << c.tacho;
+        for (int i = 0; i < 6; ++i) {
+            const QXAqe::Params& p = *plan.GetParams()[i];
+            EXPECT_EQ(p.GetTriggerType(), 2) << c.tacho << " " << i;
+            EXPECT_NEAR(p.GetTriggerLevel(), c.level, 0.05) << c.tacho << " " << i;
+            EXPECT_EQ(p.GetTriggerHysteresis(), 1.25);
+            EXPECT_EQ(p.GetTriggerSlope(), 0);
+        }
+    }
+    // The location is measured with that trigger.
+    DataAcquisition::Simulated().SetSimulation(DaqSimulation::Default());
+    Open(0);
+    ASSERT_TRUE(RunUntil([&] { return !page->IsMeasuring(); }));
+    EXPECT_TRUE(Results().IsTaken(0) && Results().IsTaken(1) && Results().IsTaken(2));
 }
 
 } // namespace

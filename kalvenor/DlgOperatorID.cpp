@@ -132,7 +132,7 @@ void DlgOperatorID::AddOperator()
     AlphaNumDlg entry;
     QXLib::Str prompt;
     prompt.LoadStringW(k_nPrompt);
-    const int answer = entry.DoModal(prompt, QXLib::Str(), QXDialog::k_nEmptyKeyText, this);
+    const int answer = entry.DoModal(prompt, QXLib::Str(), this);
     GotoDlgCtrl(&m_list);
     if (answer != IDOK)
         return;

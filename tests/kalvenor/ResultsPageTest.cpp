@@ -184,3 +184,37 @@ TEST_F(ResultsListTest, ArrowKeysSwitchTheCellTextsBackAndForth)
 }
 
 } // namespace
+
+// The results as a framed text table: title box as wide as the table, band labels and units
+// as header rows, a measured cell as value and grade, "---" for a skipped row, a blank grade
+// for a row not measured, a process row under its label; a "," in a label never splits a cell.
+TEST_F(ResultsPageTest, ResultsTextIsAFramedTable)
+{
+    QXKlv::Results& r = MakeResults(false);
+    r.SetBandLabel(0, L"Vel,rms");
+    r.SetResult(0, 0, 1.5, 1);
+    r.SkipMeasurement(1);
+    r.SetResult(4, 0, 110.0, 1);
+    D page(nullptr);
+    const std::wstring text = page.GetResultsText().W();
+    std::vector<std::wstring> lines;
+    for (size_t start = 0, end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    ASSERT_GT(lines.size(), 12u);
+    EXPECT_EQ(lines[0].substr(0, 2), L"#=");
+    EXPECT_NE(lines[3].find(L"Date/Time:       "), std::wstring::npos);
+    EXPECT_NE(lines[4].find(L"Unit ID:         "), std::wstring::npos);
+    const size_t rule = 11; // after the box: its rules, eight title lines and a blank line
+    ASSERT_EQ(lines[rule].front(), L'+');
+    EXPECT_EQ(lines[0].size(), lines[rule].size()); // the box is as wide as the table
+    EXPECT_NE(lines[rule + 1].find(L"| Vel;rms "), std::wstring::npos);
+    EXPECT_NE(lines[rule + 3].find(L'+'), std::wstring::npos);
+    const std::wstring measured = lines[rule + 4];
+    EXPECT_EQ(measured.find(L"| 1 "), 0u);
+    EXPECT_NE(measured.find(QXLib::Str::SIFormat(1.5, -1, 0).W() + L" (Fair)"), std::wstring::npos);
+    EXPECT_NE(measured.find(L"[]"), std::wstring::npos); // a value without a grade
+    EXPECT_NE(lines[rule + 5].find(L"| ---"), std::wstring::npos);
+    EXPECT_NE(lines[rule + 6].find(L"|   ( ) "), std::wstring::npos); // not measured: a blank, no grade
+    EXPECT_EQ(lines[rule + 8].find(L"| Flow "), 0u);
+    EXPECT_NE(lines[rule + 8].find(QXLib::Str::SIFormat(110.0, -1, 0).W() + L" (Fair)"), std::wstring::npos);
+}

@@ -64,6 +64,11 @@ public:
     // Prompt as caption, initial text, label id of the alternative-text key (10045: no key),
     // the window the dialog is placed over (null: the bottom of the screen). IDOK after accept.
     int DoModal(const QXLib::Str& prompt, const QXLib::Str& initialText, UINT alternativeKeyLabel, CWnd* owner);
+    // The same without the alternative-text key.
+    int DoModal(const QXLib::Str& prompt, const QXLib::Str& initialText, CWnd* owner)
+    {
+        return DoModal(prompt, initialText, k_nEmptyKeyText, owner);
+    }
     // The entered text, trimmed.
     QXLib::Str GetText() const { return m_strText; }
 

@@ -59,6 +59,11 @@ public:
     // (case ignored). Null and count 0 when nothing matches; free with FreeFileList.
     static WIN32_FIND_DATA* GetSortedFileList(const QXLib::Str& pattern, int& count);
     static void FreeFileList(WIN32_FIND_DATA* list);
+    // The sub-folders of a folder (names starting with "." left out), sorted as the file
+    // list; null and count 0 when there are none; free with FreeFileList.
+    static WIN32_FIND_DATA* GetSortedSubFolders(const QXLib::Str& path, int& count);
+    // CheckDiskSpace on the active storage's tool folder.
+    static bool CheckDataDiskSpace(int mode, std::int32_t additionalBytes);
     static bool IsValidDataFile(const QXLib::Str& folder, const QXLib::Str& name);
 
     // The name the next save prompt proposes (null empties it).
@@ -95,7 +100,7 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     void OnFire() override;
     void OnSkey(KeyID key) override;
-    QXLib::Str GetCaption();
+    virtual QXLib::Str GetCaption();
     bool ToolOnInitDialog() override;
     void OnItemChanged(int item) override;
 

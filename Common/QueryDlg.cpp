@@ -376,9 +376,15 @@ int QueryDlg::DoCustomQuery(CWnd* parent, UINT titleId, UINT textId, UINT label1
     title.LoadStringW(titleId);
     if (!text.LoadStringW(textId))
         QXLOG(2, "Message string %u missing", textId);
+    return DoModal(parent, title, text, label1, label2, label3, label4, defaultKey);
+}
+
+int QueryDlg::DoModal(CWnd* parent, const QXLib::Str& title, const QXLib::Str& message, UINT label1, UINT label2,
+                      UINT label3, UINT label4, int defaultKey)
+{
     m_anCustomLabels[0] = label1;
     m_anCustomLabels[1] = label2;
     m_anCustomLabels[2] = label3;
     m_anCustomLabels[3] = label4;
-    return DoModal(parent, title, text, eQueryCustom, defaultKey);
+    return DoModal(parent, title, message, eQueryCustom, defaultKey);
 }

@@ -57,6 +57,9 @@ public:
     // when the query was cancelled.
     int DoCustomQuery(CWnd* parent, UINT titleId, UINT textId, UINT label1, UINT label2, UINT label3, UINT label4,
                       int defaultKey);
+    // Title and text given, button labels as string ids (10045: no button); 1 to 4, or 0.
+    int DoModal(CWnd* parent, const QXLib::Str& title, const QXLib::Str& message, UINT label1, UINT label2,
+                UINT label3, UINT label4, int defaultKey);
 
     // The query being shown, or null.
     static QueryDlg* GetCurrent() { return c_pCurrent; }

@@ -26,6 +26,10 @@ public:
     static constexpr const wchar_t* k_szExtensionsFolder = k_extensionsFolderPath.text;
 
     explicit ToolApp(LPCTSTR appName);
+    // Hands the class library no name, so the executable's name stays in force until
+    // GetAppName replaces it (a program may choose its edition by that name).
+    struct KeepExeName {};
+    ToolApp(LPCTSTR appName, KeepExeName);
     ~ToolApp() override;
 
     // File name of the program's resource library.
@@ -45,6 +49,9 @@ public:
     // Stops a running acquisition, idles the interface and switches the sensor supply off.
     void StopDataAcquisition();
     int GetSensorSupplyState() const { return m_nSensorSupplyState; }
+    // The sensor supply switched on (state 0); Get5VState: 0 on, 1 off, 2 not yet switched.
+    void Switch5VOn() { SwitchSensorSupply(true); }
+    int Get5VState() const { return m_nSensorSupplyState; }
 
     static bool IsOffRoute();
     static bool IsMemDB();

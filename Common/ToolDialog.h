@@ -70,6 +70,9 @@ public:
     virtual void OnArrowRightReleased();
     virtual void OnArrowDownReleased();
     virtual void OnArrowUpReleased();
+    // Runs one of the page's own soft-key commands as if its key were pressed, after the
+    // current handler returns (a posted WM_COMMAND); shifted keys cannot be sent this way.
+    void DispatchFunctionKey(KeyID command);
 
     // The main menu's memory-usage display switch.
     static void EnableMemUsage() { c_bMemUsage = true; }

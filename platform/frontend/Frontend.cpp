@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CWinApp.h"
 #include "CeHost.h"
 #include "CeInput.h"
 #include "CePower.h"
@@ -80,10 +81,8 @@ bool ApplyScenario(const std::string& hostFile, std::string& error)
         error = "cannot write the scenario into the device root";
         return false;
     }
-    if (!QXAqe::Scenario::Apply(QXLib::Device::k_szScenarioFile)) {
-        error = hostFile + ": the scenario is malformed (see the log for the line)";
+    if (!QXAqe::Scenario::Apply(QXLib::Device::k_szScenarioFile, &error, QXLib::Str::FromUtf8(hostFile)))
         return false;
-    }
     return true;
 }
 
@@ -113,6 +112,14 @@ int Run(int argc, char** argv, WinMainFunction winMain)
     if (o.help) {
         std::fputs(FrontendUsage(), stdout);
         return 0;
+    }
+    // The program sees the name it was started under (a link's own name, not its target's),
+    // as the device reports a module's file name.
+    if (argc > 0 && argv[0]) {
+        std::error_code ec;
+        const fs::path started = fs::absolute(argv[0], ec);
+        if (!ec)
+            Ce::SetModuleFileName(started.wstring());
     }
     std::wstring commandLine;
     if (!JoinCommandLine(o.programArgs, commandLine, error))

@@ -114,37 +114,59 @@ bool WriteIcons(const fs::path& folder, bool byId, std::string& error)
     return true;
 }
 
+// The parts a library is joined from, in order: the shared part, the acceptance-check tool's
+// shared part for its two editions, the library's own part.
+std::vector<fs::path> LibraryParts(const fs::path& source, const std::string& name)
+{
+    std::vector<fs::path> parts{source / "common"};
+    if (name == "Kalvenor_rc" || name == "Rotavik_rc")
+        parts.push_back(source / "Klv_shared");
+    parts.push_back(source / name);
+    return parts;
+}
+
+bool ReadJoined(const std::vector<fs::path>& parts, const std::string& file, std::string& joined, std::string& error)
+{
+    joined.clear();
+    for (const fs::path& part : parts) {
+        std::string text;
+        if (!ReadIfPresent(part / file, text, error))
+            return false;
+        joined = Join(joined, text);
+    }
+    return true;
+}
+
 bool InstallLibrary(const fs::path& source, const std::string& name, const fs::path& target, std::string& error)
 {
-    const fs::path common = source / "common";
-    const fs::path own = source / name;
+    const std::vector<fs::path> parts = LibraryParts(source, name);
     std::error_code ec;
     fs::create_directories(target, ec);
     if (!fs::is_directory(target, ec))
         return Fail(error, "cannot create " + target.string());
 
-    for (const std::string& file : StringFiles({common, own})) {
-        std::string a, b, parseError;
-        if (!ReadIfPresent(common / file, a, error) || !ReadIfPresent(own / file, b, error))
+    for (const std::string& file : StringFiles(parts)) {
+        std::string joined, parseError;
+        if (!ReadJoined(parts, file, joined, error))
             return false;
-        const std::string joined = Join(a, b);
         StringTable table;
         if (!ParseStringTable(joined, table, parseError))
-            return Fail(error, name + "/" + file + " (common part first): " + parseError);
+            return Fail(error, name + "/" + file + " (shared parts first): " + parseError);
         if (!WriteText(target / file, joined, error))
             return false;
     }
-    std::string a, b, parseError;
-    if (!ReadIfPresent(common / "dialogs.txt", a, error) || !ReadIfPresent(own / "dialogs.txt", b, error))
+    std::string dialogs, parseError;
+    if (!ReadJoined(parts, "dialogs.txt", dialogs, error))
         return false;
-    const std::string dialogs = Join(a, b);
     DialogTable table;
     if (!ParseDialogTemplates(dialogs, table, parseError))
-        return Fail(error, name + "/dialogs.txt (common part first): " + parseError);
+        return Fail(error, name + "/dialogs.txt (shared parts first): " + parseError);
     if (!WriteText(target / "dialogs.txt", dialogs, error))
         return false;
-    return CopyTree(common / "bitmaps", target / "bitmaps", error) && CopyTree(own / "bitmaps", target / "bitmaps", error) &&
-           WriteIcons(target / "bitmaps", true, error);
+    for (const fs::path& part : parts)
+        if (!CopyTree(part / "bitmaps", target / "bitmaps", error))
+            return false;
+    return WriteIcons(target / "bitmaps", true, error);
 }
 
 } // namespace

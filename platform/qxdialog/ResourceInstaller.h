@@ -1,8 +1,9 @@
 #pragma once
 // Puts the programs' resource data into a device root: the resource source folder of the
 // repository holds what all programs share ("common") and each library's own part
-// ("FRF_rc", "Kalvenor_rc", "Rotavik_rc"), plus files for the Extensions folder itself
-// ("Extensions": help texts, caption and menu bitmaps). Installing joins common and own parts
+// ("FRF_rc", "Kalvenor_rc", "Rotavik_rc"; the two acceptance-check editions also share
+// "Klv_shared"), plus files for the Extensions folder itself
+// ("Extensions": help texts, caption and menu bitmaps). Installing joins the shared and own parts
 // into one data folder per library ("FRF_rc.dll", ...) in "\Internal Disk\System\Extensions",
 // checks every joined file with the loader's own parser, and copies the rest as it is.
 // Bitmaps the sources do not bring are drawn (ResourceIcons.h).

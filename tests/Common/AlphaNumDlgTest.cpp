@@ -120,6 +120,16 @@ TEST_F(AlphaNumDlgTest, KeysThatEditTheTextCloseTheOpenCharacter)
     }
 }
 
+TEST_F(AlphaNumDlgTest, TheThreeArgumentFormOffersNoAlternativeKey)
+{
+    ProbeEntry dlg;
+    dlg.SetEntryMode(AlphaNumDlg::eEntryTextWithAlternative);
+    dlg.SetAlternativeText(L"Last");
+    Keys({kAlternative, '5', kAccept});
+    ASSERT_EQ(IDOK, dlg.DoModal(L"Operator ID", L"", static_cast<CWnd*>(nullptr)));
+    EXPECT_EQ(L"5", dlg.GetText().W());
+}
+
 TEST_F(AlphaNumDlgTest, TheAlternativeKeyIsOfferedOnlyWithATextAndALabel)
 {
     struct Case {

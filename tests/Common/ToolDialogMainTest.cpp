@@ -21,6 +21,7 @@
 #include "QXKeypad.h"
 #include "QXLibSingleton.h"
 #include "QXSetupManager.h"
+#include "QueryAnswerer.h"
 #include "QueryDlg.h"
 #include "ResourceLibrary.h"
 #include "TestSupport.h"
@@ -81,40 +82,6 @@ public:
 
 private:
     Calls& m_calls;
-};
-
-// Answers each query that opens with the soft key that carries the wanted key id.
-class QueryAnswerer : public Ce::InputSource {
-public:
-    explicit QueryAnswerer(int keyId) : m_keyId(keyId) {}
-    int asked = 0;
-    bool Poll(Ce::InputEvent& event) override
-    {
-        QueryDlg* query = QueryDlg::GetCurrent();
-        if (m_pending.empty() && query && query->m_hWnd && query->m_hWnd != m_answered) {
-            m_answered = query->m_hWnd;
-            ++asked;
-            for (const QXDialog::KeyInfo& row : query->QXDialog::GetKeyInfoMap()) {
-                if (row.nKeyID == m_keyId && row.nKeyMap == QXDialog::GetKeymapType() && row.nPosition < 6) {
-                    const BYTE vk = static_cast<BYTE>(QXKeypad::kSoftKey1 + static_cast<UINT>(row.nPosition));
-                    m_pending.push_back(Ce::InputEvent{vk, true, 0, 0});
-                    m_pending.push_back(Ce::InputEvent{vk, false, 0, 0});
-                    break;
-                }
-            }
-        }
-        if (m_pending.empty())
-            return false;
-        event = m_pending.front();
-        m_pending.pop_front();
-        return true;
-    }
-    void Idle(std::uint32_t, const std::function<bool()>&) override {}
-
-private:
-    int m_keyId;
-    HWND m_answered = nullptr; // queries live on the stack: told apart by their windows
-    std::deque<Ce::InputEvent> m_pending;
 };
 
 class MainMenuTest : public ::testing::Test {

@@ -1,0 +1,196 @@
+// DlgOperatorID: choosing, adding and deleting operator IDs.
+
+#include "DlgOperatorID.h"
+
+#include <iterator>
+
+#include "AlphaNumDlg.h"
+#include "CeDataExchange.h"
+#include "DlgMain.h"
+#include "DlgMeasurementResults.h"
+#include "KlvApp.h"
+#include "KlvPageHandOver.h"
+#include "QXLibFileSys.h"
+#include "QXLibLog.h"
+#include "ToolView.h"
+
+namespace {
+
+constexpr UINT k_nStatusText = 2071;
+constexpr UINT k_nPrompt = 2072;
+constexpr UINT k_nDeleteListLabel = 10090;
+constexpr UINT k_nAddLabel = 2069;
+constexpr UINT k_nSelectLabel = 2070;
+constexpr UINT k_nDeleteLabel = 10083;
+constexpr UINT k_nBackLabel = 10030;
+constexpr UINT k_nDarkerLabel = 10093;
+constexpr UINT k_nBrighterLabel = 10094;
+
+using D = DlgOperatorID;
+constexpr int S = QXDialog::KEYMAP_SIX_KEYS;
+constexpr int F = QXDialog::KEYMAP_FOUR_KEYS;
+const QXDialog::KeyInfo kKeys[] = {
+    {0, D::eKeyDeleteList, S, true, true, k_nDeleteListLabel},
+    {2, D::eKeyAdd, S, true, true, k_nAddLabel},
+    {102, D::eKeyDarker, S, false, false, k_nDarkerLabel},
+    {3, D::eKeyDeleteSelected, S, true, true, k_nDeleteLabel},
+    {103, D::eKeyBrighter, S, false, false, k_nBrighterLabel},
+    {4, D::eKeySelect, S, true, true, k_nSelectLabel},
+    {5, D::eKeyBack, S, true, true, k_nBackLabel},
+    {0, D::eKeyDeleteList, F, true, true, k_nDeleteListLabel},
+    {1, D::eKeyAdd, F, true, true, k_nAddLabel},
+    {101, D::eKeyDarker, F, false, false, k_nDarkerLabel},
+    {2, D::eKeySelect, F, true, true, k_nSelectLabel},
+    {102, D::eKeyBrighter, F, false, false, k_nBrighterLabel},
+    {3, D::eKeyBack, F, true, true, k_nBackLabel},
+    {103, D::eKeyDeleteSelected, F, true, true, k_nDeleteLabel},
+};
+
+} // namespace
+
+DlgOperatorID::DlgOperatorID(CWnd* parent) : ToolDialog(k_nTemplateId, parent, DLG_PAGE)
+{
+    SetKeyInfoMap(static_cast<int>(std::size(kKeys)), kKeys);
+}
+
+DlgOperatorID::~DlgOperatorID() = default;
+
+void DlgOperatorID::DoDataExchange(CDataExchange* dx)
+{
+    ToolDialog::DoDataExchange(dx);
+    DDX_Control(dx, k_nListId, m_list);
+}
+
+void DlgOperatorID::PostNcDestroy()
+{
+    ClearList();
+    ToolDialog::PostNcDestroy();
+}
+
+QXLib::Str DlgOperatorID::GetStatusText()
+{
+    QXLib::Str text;
+    text.LoadStringW(k_nStatusText);
+    return text;
+}
+
+QXLib::Str DlgOperatorID::GetListFile()
+{
+    return QXLib::FileSys::Join(GetKlvApp()->GetBaseFolder(), KlvOperatorList::k_szFileName);
+}
+
+bool DlgOperatorID::ToolOnInitDialog()
+{
+    RECT rect{};
+    m_list.GetClientRect(&rect);
+    m_list.InsertColumn(0, L"", LVCFMT_LEFT, rect.right - rect.left);
+    FillList();
+    m_list.SetFont(GetFont());
+    SetDfltControl(&m_list);
+    GotoDlgCtrl(&m_list);
+    return false;
+}
+
+void DlgOperatorID::AddItem(const QXLib::Str& text)
+{
+    if (m_list.InsertItem(m_nItems, text) < 0)
+        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+    ++m_nItems;
+}
+
+void DlgOperatorID::ClearList()
+{
+    if (m_hWnd && m_list.m_hWnd)
+        m_list.DeleteAllItems();
+    m_nItems = 0;
+}
+
+void DlgOperatorID::FillList()
+{
+    ClearList();
+    std::vector<QXLib::Str> entries;
+    if (!GetOperatorList().GetEntries(entries))
+        return;
+    for (const QXLib::Str& entry : entries)
+        AddItem(entry);
+    // The first ID is offered, also after the list changed.
+    if (m_nItems > 0)
+        m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+QXLib::Str DlgOperatorID::GetSelectedText()
+{
+    const int item = m_list.GetNextItem(-1, LVNI_SELECTED);
+    return item < 0 ? QXLib::Str() : QXLib::Str(m_list.GetItemText(item, 0));
+}
+
+void DlgOperatorID::AddOperator()
+{
+    std::vector<QXLib::Str> entries;
+    if (!GetOperatorList().GetEntries(entries))
+        return; // the file is there but cannot be read
+    AlphaNumDlg entry;
+    QXLib::Str prompt;
+    prompt.LoadStringW(k_nPrompt);
+    const int answer = entry.DoModal(prompt, QXLib::Str(), this);
+    GotoDlgCtrl(&m_list);
+    if (answer != IDOK)
+        return;
+    if (GetOperatorList().Add(entry.GetText()))
+        FillList();
+}
+
+void DlgOperatorID::DeleteSelected()
+{
+    const QXLib::Str selected = GetSelectedText();
+    if (selected.IsEmpty())
+        return;
+    if (GetOperatorList().Remove(selected))
+        FillList();
+}
+
+void DlgOperatorID::DeleteList()
+{
+    QXLib::FileSys::DeleteFile(GetListFile(), 0, 0);
+    FillList();
+}
+
+void DlgOperatorID::OnFire()
+{
+    if (m_list.GetNextItem(-1, LVNI_SELECTED) < 0)
+        return;
+    if (QXKlv::Results* results = GetKlvResults())
+        results->SetOperatorID(GetSelectedText());
+    ToolView* view = ToolView::GetToolView();
+    if (::IsWindow(view->GetSafeHwnd()))
+        KlvHandOver(this, new DlgMeasurementResults(view));
+}
+
+void DlgOperatorID::OnSkey(KeyID key)
+{
+    switch (key) {
+    case eKeyBack:
+        KlvHandOver(this, new DlgMain(ToolView::GetToolView()));
+        break;
+    case eKeyDeleteList:
+        DeleteList();
+        break;
+    case eKeyAdd:
+        AddOperator();
+        break;
+    case eKeyDeleteSelected:
+        DeleteSelected();
+        break;
+    case eKeySelect:
+        OnFire();
+        break;
+    case eKeyBrighter:
+        IncreaseBrightness();
+        break;
+    case eKeyDarker:
+        DecreaseBrightness();
+        break;
+    default:
+        break;
+    }
+}

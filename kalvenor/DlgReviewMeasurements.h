@@ -1,0 +1,34 @@
+#pragma once
+// DlgReviewMeasurements: a saved results file shown read-only with the results page's list,
+// colours, picture and text export; no measuring, skipping or saving; a screen-dump key; back
+// leads to the stored-results browser. A file that cannot be read is reported and the page
+// returns to the browser.
+
+#include "DlgMeasurementResults.h"
+
+class DlgReviewMeasurements : public DlgMeasurementResults {
+public:
+    enum ReviewCommand { eCmdPrint = 11 };
+    static constexpr int k_nMaxCaptionChars = 20;
+
+    DlgReviewMeasurements(CWnd* pParent, const QXLib::Str& strFileName);
+    ~DlgReviewMeasurements() override;
+
+    void OnFire() override {}
+    void OnSkey(KeyID command) override;
+    bool ToolOnInitDialog() override;
+    QXLib::Str GetStatusText() override;
+    void ExitToMainMenu() override;
+    virtual void PrintPage();
+
+    // The stored file's name without folders, at most 20 characters; empty when none.
+    static QXLib::Str MakeCaption(const QXLib::Str& filePath);
+
+    // Loads a results file for review into results: the setup it was taken with first (when it
+    // can still be read), so that what the results file does not hold comes from that setup.
+    // Returns the results file's reader code; on failure results are emptied.
+    static int LoadForReview(QXKlv::Results& results, const QXLib::Str& fileName);
+
+private:
+    QXLib::Str m_strFileName;
+};

@@ -1,0 +1,111 @@
+// DlgViewStoredMeasurements: browsing, reviewing and (Rotavik) resuming saved results.
+
+#include "DlgViewStoredMeasurements.h"
+
+#include "DlgJobInfo.h"
+#include "DlgReviewMeasurements.h"
+#include "DlgSetups.h"
+#include "KlvApp.h"
+#include "KlvPageHandOver.h"
+#include "QXLibLog.h"
+#include "ToolView.h"
+
+namespace {
+
+constexpr UINT k_nHelpTopic = 2054;
+constexpr UINT k_nResumeLabel = 2100;
+constexpr UINT k_nStatusFourKeys = 2041;
+constexpr UINT k_nStatusSixKeys = 2034;
+constexpr UINT k_nStatusInit = 10115;
+
+} // namespace
+
+DlgViewStoredMeasurements::DlgViewStoredMeasurements(CWnd* parent, const QXLib::Str& initialName)
+    : KlvFileMgr(k_nCaptionId, eModeOpen, 1, L"*.ccr", GetSavedResultsFolder(), eOptionCopy | eOptionDelete, parent,
+                 initialName)
+{
+    if (GetKlvApp()->IsRotavikEdition())
+        ShowResumeKey(true);
+}
+
+DlgViewStoredMeasurements::~DlgViewStoredMeasurements() = default;
+
+void DlgViewStoredMeasurements::ShowResumeKey(bool bVisible)
+{
+    ChangeKeyInfoMap(eKeyHelp, bVisible ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, k_nResumeLabel);
+}
+
+bool DlgViewStoredMeasurements::ToolOnInitDialog()
+{
+    const bool result = QXFileMgr::ToolOnInitDialog();
+    QXLib::Str text;
+    text.LoadStringW(k_nStatusInit);
+    SetStatusText(text);
+    return result;
+}
+
+QXLib::Str DlgViewStoredMeasurements::GetStatusText()
+{
+    UINT id = k_nStatusFourKeys;
+    const int keymap = GetKeymapType();
+    if (keymap == KEYMAP_SIX_KEYS)
+        id = k_nStatusSixKeys;
+    else if (keymap != KEYMAP_FOUR_KEYS)
+        QXLOG(2, "Invalid keymap: %d", keymap);
+    QXLib::Str text;
+    text.LoadStringW(id);
+    return text;
+}
+
+int DlgViewStoredMeasurements::DoFileAction(const QXLib::Str& path)
+{
+    KlvHandOver(this, new DlgReviewMeasurements(ToolView::GetToolView(), path));
+    return 1;
+}
+
+void DlgViewStoredMeasurements::ShowModeHelp()
+{
+    if (GetKlvApp()->IsRotavikEdition())
+        Resume();
+    else
+        ShowHelpId(k_nHelpTopic);
+}
+
+void DlgViewStoredMeasurements::UpdateActionKey(bool bVisible)
+{
+    QXFileMgr::UpdateActionKey(bVisible);
+    if (GetKlvApp()->IsRotavikEdition()) {
+        ShowResumeKey(bVisible);
+        InfoMapToButtonText();
+        UpdateButtons();
+    }
+}
+
+void DlgViewStoredMeasurements::ResumeFailed()
+{
+    QXLOG(2, "Failed to resume measurement.");
+    GoBack();
+}
+
+void DlgViewStoredMeasurements::Resume()
+{
+    QXLOG_BLOCK("DlgViewStoredMeasurements::Resume");
+    if (!DlgJobInfo::IsJobSet()) {
+        QXLOG(2, "Job info not set!");
+        ResumeFailed();
+        return;
+    }
+    QXKlv::Results* results = GetKlvResults();
+    QXLib::Str path;
+    GetSelectedPath(path);
+    const int loaded = results != nullptr && !path.IsEmpty() ? results->LoadFromFile(path) : -1;
+    if (loaded != 0) {
+        QXLOG(2, "Failed to load results:%s, ErrCode:%d", path.ToLPCSTR(), loaded);
+        ResumeFailed();
+        return;
+    }
+    // A new job on the file's setup: the take-over clears the values, the operator ID stays.
+    const QXLib::Str setupPath = results->GetSetupLocation();
+    if (!DlgSetups::OpenSetup(this, setupPath))
+        QXLOG(0, "Failed to load setup:%s, ErrCode:%d", setupPath.ToLPCSTR(), 0);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The acceptance-check program's document: it holds nothing (the job lives in the
+// application's results); the document template needs one.
+
+#include "CDocument.h"
+
+class KalvenorDoc : public CDocument {
+public:
+    KalvenorDoc();
+    ~KalvenorDoc() override;
+};

@@ -1,0 +1,16 @@
+// The program factory of the acceptance-check program, called by the framework's WinMain.
+
+#include "KlvApp.h"
+#include <new>
+
+#include "QXLibMem.h"
+#include "WinMain.h"
+
+ToolApp* CreateToolApp() { return new (std::nothrow) KlvApp(L"Klv"); }
+
+void DeleteToolApp(ToolApp* app)
+{
+    if (QXLib::_IsValidPtr(app))
+        if (auto* klv = dynamic_cast<KlvApp*>(app))
+            delete klv;
+}

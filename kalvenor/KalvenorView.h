@@ -1,0 +1,9 @@
+#pragma once
+// The acceptance-check program's view: its first update opens the main menu.
+
+#include "ToolView.h"
+
+class KalvenorView : public ToolView {
+public:
+    void OnInitialUpdate() override;
+};

@@ -1,0 +1,13 @@
+# A setup file that cannot be read: a clear message and the setup chooser stays.
+include(${CMAKE_CURRENT_LIST_DIR}/CheckSupport.cmake)
+function(prepare_device_root root)
+  file(WRITE "${root}/Internal Disk/Kalv/Broken/Broken.ccs" "not a setup file")
+endfunction()
+run_kalvenor(Kalvenor kalvenor_bad_setup.txt PREPARE prepare_device_root)
+set(out "${RUN}/out")
+expect_line("${out}/message.txt" "object=QueryDlg" "visible")
+expect_line("${out}/message.txt" "text=\"The setup could not be read.\"")
+expect_line("${out}/chooser.txt" "object=DlgSetups" "visible")
+expect_no_text("${out}/chooser.txt" "DlgMeasurementResults")
+expect_line("${out}/menu.txt" "object=DlgMain" "visible")
+expect_no_text("${out}/menu.txt" "DlgMeasurementResults")

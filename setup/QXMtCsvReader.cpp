@@ -18,7 +18,7 @@ namespace {
 constexpr int k_nFileBufSize = 32768;
 // Rows 0 to 43 hold label, value and an ignored cell per group; rows 44 to 57 a label and any
 // number of values; then the trace id line, the trace label line and the data lines.
-constexpr int k_nFirstMultiValueRow = 44;
+constexpr int k_nFirstMultiValueRow = QXMtCsv::k_nFirstMultiValueRow;
 constexpr int k_nTraceIdRow = QXMtCsv::k_nNumStdRows;
 constexpr int k_nTraceLabelRow = k_nTraceIdRow + 1;
 constexpr int k_nFirstDataRow = k_nTraceLabelRow + 1;
@@ -266,8 +266,10 @@ bool QXMtCsv::AddParamCell(const char* text, int row, int col)
         QXLOG(2, "Too many values in row %d: column %d", row, col);
         return false;
     }
+    // A one-value parameter whose label stands on these rows takes its first value only, as
+    // its own line could hold no more.
     Param* pParam = FindParam(m_strCurLabel.ToLPCSTR());
-    if (pParam != nullptr)
+    if (pParam != nullptr && (col == 1 || TakesManyValues(pParam)))
         pParam->SetValue(col - 1, QXLib::Str(text));
     return true;
 }

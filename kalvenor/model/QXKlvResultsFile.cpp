@@ -25,8 +25,9 @@ void LogVerify() { QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(GetLastErro
 // ---------------------------------------------------------------------------------------------
 // Writer
 
-bool Results::BuildResultsPayload(ByteArray& p)
+bool Results::BuildResultsPayload(ByteArray& payload)
 {
+    ByteStream p;
     const int numLocations = GetNumLocations();
     const int numProcessMeas = GetNumProcessMeas();
     const int numRows = numLocations + numProcessMeas;
@@ -49,7 +50,7 @@ bool Results::BuildResultsPayload(ByteArray& p)
         return false;
 
     QXLOG(0, "Results::SaveToFile Writing results");
-    ok = AppendRows(p, numRows, [&](ByteArray& row, int r) {
+    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) {
         bool rowOk = true;
         for (int d = 0; rowOk && d < numDirections; ++d)
             for (int b = 0; rowOk && b < numBands; ++b)
@@ -59,7 +60,7 @@ bool Results::BuildResultsPayload(ByteArray& p)
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing grades");
-    ok = AppendRows(p, numRows, [&](ByteArray& row, int r) {
+    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) {
         bool rowOk = true;
         for (int d = 0; rowOk && d < numDirections; ++d)
             for (int b = 0; rowOk && b < numBands; ++b) {
@@ -87,7 +88,7 @@ bool Results::BuildResultsPayload(ByteArray& p)
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing states");
-    ok = AppendRows(p, numRows, [&](ByteArray& row, int r) {
+    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) {
         bool rowOk = true;
         for (int d = 0; rowOk && d < numDirections; ++d)
             rowOk = AppendU32(row, static_cast<u32>(GetState(r, d)));
@@ -122,9 +123,10 @@ bool Results::BuildResultsPayload(ByteArray& p)
         GetResult(numLocations + i, 0, 0, &grade);
         ok = AppendU32(p, static_cast<u32>(grade));
     }
-    return ok && AppendRows(p, numLocations, [&](ByteArray& row, int r) {
-               return AppendFloat(row, f(r < m_arrLocations.GetNumElements() ? m_arrLocations[r].m_dRunningSpeed : 0.0));
-           });
+    ok = ok && AppendRows(p, numLocations, [&](ByteStream& row, int r) {
+             return AppendFloat(row, f(r < m_arrLocations.GetNumElements() ? m_arrLocations[r].m_dRunningSpeed : 0.0));
+         });
+    return ok && p.CopyTo(payload);
 }
 
 bool Results::SaveToFile(const QXLib::Str& path, int* size)

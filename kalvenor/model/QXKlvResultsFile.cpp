@@ -204,9 +204,10 @@ int Results::LoadFromFile(const QXLib::Str& path)
     if (result != eFileOk)
         return result;
 
-    // Parse into a copy: the caller's results stay as they were unless the whole file reads.
+    // Parse into a fresh object: the caller's results stay as they were unless the whole file
+    // reads, and nothing of them mixes with what the file holds.
     Results parsed(m_strResultsFolder);
-    parsed = *this;
+    parsed.SetHeaderWord(header.m_dwSetupWord);
     const int parseResult = parsed.ParseResultsPayload(payload, header.m_dwVersion);
     if (parseResult != eFileOk)
         return parseResult;

@@ -269,7 +269,10 @@ int Results::ParseResultsPayload(const ByteArray& p, u32 version)
         return eFileBadPayload;
     if (!PayloadHoldsResults(p, pos, version))
         return eFileBadPayload;
-    if (!ResizeTables())
+    // The file holds no limits, so no limit table is sized: rows x bands x grades x directions
+    // would be backed by no bytes at all.
+    if (!ResizeOwnTables(false) ||
+        !SetSize(GetNumDirections(), GetNumBands(), GetNumLocations() + GetNumProcessMeas()))
         return eFileCannotSize;
 
     const int numRows = GetNumLocations() + GetNumProcessMeas();

@@ -322,6 +322,9 @@ protected:
 
     // Copies the setup's own fields; the running speed stays.
     void AssignSetup(const Setup& other);
+    // Sizes the setup's own arrays to its counts; without limits the limit table is emptied
+    // (its limits then all read 0), for an object read from a file that holds none.
+    bool ResizeOwnTables(bool withLimits);
 
 private:
     static constexpr u32 k_dwFlagDbScale = 0x01;

@@ -6,6 +6,7 @@
 #include "QXKlvFileTestHelpers.h"
 #include "QXKlvResults.h"
 #include "QXLibFileSys.h"
+#include "QXLibMem.h"
 
 using QXKlv::ByteArray;
 using QXKlv::Results;
@@ -216,6 +217,28 @@ TEST_F(QXKlvResultsFile, LoadTakesTheHeaderWordAndNothingOfTheOldObject)
     const std::string first = Read(k_szPath);
     ASSERT_TRUE(loaded.SaveToFile(k_szPath, nullptr));
     EXPECT_EQ(Read(k_szPath), first);
+}
+
+TEST_F(QXKlvResultsFile, CountsBackedByFewBytesAskForLittleMemory)
+{
+    // 4096 grades and 4096 bands on one location and direction: a payload of about 4 MB.
+    // The ".ccr" holds no limits, so no limit table of 4096 x 4096 values may be sized.
+    const int bands = 4096, grades = 4096;
+    const u32 fixed[] = {1, 1, 1, static_cast<u32>(bands), 1, static_cast<u32>(grades), 1, 0, 0, 0, 0, 0};
+    const int rest = 8 * bands + 512 * grades + 516 * bands + 4 + 32 * 512 + 512 + 8 + 512 + 4;
+    ByteArray p;
+    ASSERT_TRUE(p.SetNumElements(48 + rest));
+    p.FillWith(0);
+    for (int f = 0; f < 12; ++f)
+        PutU32(p, 4 * f, fixed[f]);
+    ASSERT_TRUE(WriteRaw(k_szPath, 0x01000004, p));
+
+    const std::size_t before = QXLib::Mem::Instance()->GetBytesAllocated();
+    Results loaded(k_szFolder);
+    ASSERT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
+    EXPECT_EQ(loaded.GetNumGrades(), grades);
+    EXPECT_EQ(loaded.GetNumBands(), bands);
+    EXPECT_LT(QXLib::Mem::Instance()->GetBytesAllocated() - before, 16u * 1024u * 1024u);
 }
 
 TEST_F(QXKlvResultsFile, Version2FileHasProcessMeasurementsRightAfterTheSensitivities)

@@ -206,6 +206,8 @@ private:
     bool EndCell(const char* text, int row, int col, int* lastDataCol, bool headerOnly);
     bool AddParamCell(const char* text, int row, int col);
     bool AddTraceCell(const char* text, int row, int col, bool headerOnly);
+    // A stamp label in column 0 switches the line mode to its stamps; true when it was one.
+    bool TakeStampLabel(const char* text, int col);
     // Grows the traces to hold column col; false beyond the bound or when memory is short.
     bool EnsureTraceColumn(int col);
     // Takes over what a fresh reader parsed.

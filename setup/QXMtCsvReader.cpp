@@ -278,6 +278,10 @@ bool QXMtCsv::AddTraceCell(const char* text, int row, int col, bool headerOnly)
 {
     if (col == 0)
         m_eLineMode = eLINE_DATA;
+    // In a full read a stamp label only switches the line's kind: the trace of its column
+    // would carry nothing, and a written file could not give it back.
+    if (!headerOnly && row >= k_nFirstDataRow && TakeStampLabel(text, col))
+        return true;
     if (!EnsureTraceColumn(col))
         return false;
     Trace& stcTrace = m_astcTraces[col];
@@ -293,15 +297,6 @@ bool QXMtCsv::AddTraceCell(const char* text, int row, int col, bool headerOnly)
     if (headerOnly)
         return true;
 
-    // The stamp labels start with their capital letter; the rest may be in any case.
-    if (col == 0 && text[0] == k_pszRpmStamp[0] && strcasecmp(text, k_pszRpmStamp) == 0) {
-        m_eLineMode = eLINE_RPM_STAMPS;
-        return true;
-    }
-    if (col == 0 && text[0] == k_pszTimeStamp[0] && strcasecmp(text, k_pszTimeStamp) == 0) {
-        m_eLineMode = eLINE_TIME_STAMPS;
-        return true;
-    }
     if (m_eLineMode == eLINE_NONE)
         return true;
 
@@ -321,6 +316,20 @@ bool QXMtCsv::AddTraceCell(const char* text, int row, int col, bool headerOnly)
         stcTrace.m_bHasTimeStamp = true;
         return true;
     }
+}
+
+bool QXMtCsv::TakeStampLabel(const char* text, int col)
+{
+    // The stamp labels start with their capital letter; the rest may be in any case.
+    if (col == 0 && text[0] == k_pszRpmStamp[0] && strcasecmp(text, k_pszRpmStamp) == 0) {
+        m_eLineMode = eLINE_RPM_STAMPS;
+        return true;
+    }
+    if (col == 0 && text[0] == k_pszTimeStamp[0] && strcasecmp(text, k_pszTimeStamp) == 0) {
+        m_eLineMode = eLINE_TIME_STAMPS;
+        return true;
+    }
+    return false;
 }
 
 bool QXMtCsv::EnsureTraceColumn(int col)

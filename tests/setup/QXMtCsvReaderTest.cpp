@@ -312,6 +312,19 @@ TEST_F(QXMtCsvReader, OneValueParameterKeepsOneValueWhereverItsLabelStands)
     EXPECT_EQ("", Utf8(read.GetParam("z").GetLabel()));
 }
 
+TEST_F(QXMtCsvReader, StampLabelWithoutStampsMakesNoTrace)
+{
+    // A trace made by the label alone would carry nothing: written as blank header cells, it
+    // would not come back.
+    QXMtCsv csv;
+    ASSERT_TRUE(ReadText(csv, ParamLines() + "\n\nRPM Stamp\n"));
+    EXPECT_EQ(0, csv.GetNumTraces());
+    const std::string once = Rewritten(csv);
+    QXMtCsv again;
+    ASSERT_TRUE(ReadText(again, once));
+    EXPECT_EQ(once, Rewritten(again));
+}
+
 TEST_F(QXMtCsvReader, QuotedTextsReadBackWhole)
 {
     QXMtCsv written;

@@ -41,7 +41,12 @@ void UseDeviceRoot()
 {
     if (!Root().empty())
         return;
-    Root() = std::filesystem::temp_directory_path() / ("qxfuzz_" + std::to_string(getpid()));
+    // In memory when the system offers it: every save syncs its file, which on a disk would
+    // bound the harnesses to a few runs a second.
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    Root() = base / ("qxfuzz_" + std::to_string(getpid()));
     std::filesystem::remove_all(Root());
     std::filesystem::create_directories(Root() / "Internal Disk");
     Check(QXLib::DeviceRoot::Set(Root()), "device root not set");

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -66,7 +67,9 @@ inline void PutKlvContainer(std::uint32_t version, const std::uint8_t* data, std
 {
     MakeFolder(k_szKlvFolder);
     QXKlv::ByteArray payload;
-    Check(payload.Append(data, static_cast<int>(size)) || size == 0, "payload not copied");
+    Check(payload.SetNumElements(static_cast<int>(size)), "payload not sized");
+    if (size > 0)
+        std::memcpy(payload.GetBufferPtr(), data, size);
     QXKlv::FileHeader header;
     QXKlv::ByteArray body;
     Check(QXKlv::MakeHeader(version, 0, payload, header) && QXKlv::CompressPayload(payload, body) &&

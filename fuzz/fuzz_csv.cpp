@@ -1,7 +1,7 @@
 // Measurement CSV files: the full read and the header-only read. A refused file leaves a
-// prefilled object as it was; a file that reads and writes reads back to the same bytes.
-// (The writer refuses traces of different lengths, which a read may give; those files are
-// only read.)
+// prefilled object as it was; after a full read, a file that writes reads back to the same
+// bytes. (The writer refuses traces of different lengths, which a read may give; those files
+// are only read. A header-only read keeps traces without their samples; no caller writes it.)
 
 #include "FuzzSupport.h"
 #include "QXMtCsv.h"
@@ -41,6 +41,8 @@ void CheckRead(bool headerOnly)
         QXFuzz::Check(Written(target, k_szScratch) == before, "a refused file changed the object");
         return;
     }
+    if (headerOnly)
+        return;
     const std::string first = Written(target, k_szFirst);
     if (first.empty())
         return;

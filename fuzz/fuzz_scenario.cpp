@@ -1,6 +1,6 @@
 // Scenario files of the simulated instrument: parsing, then a short render of every input of
-// the machine parsed, as the engine would ask for it. A refused file leaves the outputs as
-// they were.
+// the machine parsed, as the engine would ask for it. A refused file gives its reason and
+// leaves the outputs as they were.
 
 #include <cstring>
 
@@ -27,19 +27,20 @@ bool SameMachine(const QXAqe::Machine& a, const QXAqe::Machine& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    QXFuzz::UseDeviceRoot(); // WAV sources name device paths
     const QXLib::Str text = QXLib::Str::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
-    QXAqe::Machine machine = QXAqe::Machine::Default();
-    machine.nSeed = 99;
-    QXAqe::Engine::Faults faults;
-    faults.nStopAfterBlocks = 7;
-    const QXAqe::Machine machineBefore = machine;
-    int badLine = 0;
-    if (!QXAqe::Scenario::Parse(text, machine, faults, &badLine)) {
-        QXFuzz::Check(SameMachine(machine, machineBefore) && faults.nStopAfterBlocks == 7,
+    QXAqe::ScenarioData out = QXAqe::Scenario::Default();
+    out.daq.stMachine.nSeed = 99;
+    out.engineFaults.nStopAfterBlocks = 7;
+    const QXAqe::Machine machineBefore = out.daq.stMachine;
+    std::string error;
+    if (!QXAqe::Scenario::Parse(text, L"fuzz.txt", out, error)) {
+        QXFuzz::Check(SameMachine(out.daq.stMachine, machineBefore) && out.engineFaults.nStopAfterBlocks == 7,
                       "a refused scenario changed the outputs");
+        QXFuzz::Check(!error.empty(), "a refused scenario gives no reason");
         return 0;
     }
     for (int input = 0; input < 3; ++input)
-        machine.Render(input, 25600.0, 64, 0.5);
+        out.daq.stMachine.Render(input, 25600.0, 64, 0.5);
     return 0;
 }

@@ -59,7 +59,7 @@ seeds() {
   for f in tests/scripts/*.txt; do
     [ -e "$f" ] && cp "$f" "$corpus/keyscript/"
   done
-  for f in "$ROOT"/fuzz/seeds/scenario/*; do
+  for f in platform/acq/scenarios/*.txt; do
     [ -e "$f" ] && cp "$f" "$corpus/scenario/"
   done
   if [ -d fuzz/regressions ]; then

@@ -115,6 +115,17 @@ QXMtCsv::Param* QXMtCsv::FindParam(const char* label)
     return pParam != nullptr ? pParam : FindExtParam(label);
 }
 
+bool QXMtCsv::TakesManyValues(const Param* param) const
+{
+    const Param* first = m_astcStdParms.GetBufferPtrRO();
+    const int nRows = m_astcStdParms.GetNumElements();
+    for (int row = k_nFirstMultiValueRow; row < nRows; ++row) {
+        if (param == first + row)
+            return true;
+    }
+    return false;
+}
+
 QXMtCsv::Param* QXMtCsv::FindParamOfList(int count, va_list args)
 {
     const int nLabels = count < 1 ? 1 : count;

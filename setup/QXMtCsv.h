@@ -109,6 +109,9 @@ public:
     };
 
     static constexpr int k_nNumStdRows = 58;
+    // Standard rows from this one on hold any number of values; every other parameter, the
+    // extension parameters too, holds one.
+    static constexpr int k_nFirstMultiValueRow = 44;
     // 58 parameter labels, then the cell separator and the text of an empty cell.
     static const char* const c_apszLabels[k_nNumStdRows + 2];
 
@@ -190,6 +193,8 @@ private:
     enum LineMode { eLINE_NONE = 0, eLINE_DATA = 1, eLINE_RPM_STAMPS = 2, eLINE_TIME_STAMPS = 3 };
 
     Param* FindParam(const char* label);
+    // The parameter is a standard row that holds any number of values.
+    bool TakesManyValues(const Param* param) const;
     Param* FindStdRow(const char* label);
     Param* FindExtParam(const char* label);
     Param* FindParamOfList(int count, va_list args);
@@ -201,6 +206,8 @@ private:
     bool EndCell(const char* text, int row, int col, int* lastDataCol, bool headerOnly);
     bool AddParamCell(const char* text, int row, int col);
     bool AddTraceCell(const char* text, int row, int col, bool headerOnly);
+    // A stamp label in column 0 switches the line mode to its stamps; true when it was one.
+    bool TakeStampLabel(const char* text, int col);
     // Grows the traces to hold column col; false beyond the bound or when memory is short.
     bool EnsureTraceColumn(int col);
     // Takes over what a fresh reader parsed.

@@ -18,7 +18,7 @@ namespace {
 constexpr int k_nFileBufSize = 32768;
 // Rows 0 to 43 hold label, value and an ignored cell per group; rows 44 to 57 a label and any
 // number of values; then the trace id line, the trace label line and the data lines.
-constexpr int k_nFirstMultiValueRow = 44;
+constexpr int k_nFirstMultiValueRow = QXMtCsv::k_nFirstMultiValueRow;
 constexpr int k_nTraceIdRow = QXMtCsv::k_nNumStdRows;
 constexpr int k_nTraceLabelRow = k_nTraceIdRow + 1;
 constexpr int k_nFirstDataRow = k_nTraceLabelRow + 1;
@@ -266,8 +266,10 @@ bool QXMtCsv::AddParamCell(const char* text, int row, int col)
         QXLOG(2, "Too many values in row %d: column %d", row, col);
         return false;
     }
+    // A one-value parameter whose label stands on these rows takes its first value only, as
+    // its own line could hold no more.
     Param* pParam = FindParam(m_strCurLabel.ToLPCSTR());
-    if (pParam != nullptr)
+    if (pParam != nullptr && (col == 1 || TakesManyValues(pParam)))
         pParam->SetValue(col - 1, QXLib::Str(text));
     return true;
 }
@@ -276,6 +278,10 @@ bool QXMtCsv::AddTraceCell(const char* text, int row, int col, bool headerOnly)
 {
     if (col == 0)
         m_eLineMode = eLINE_DATA;
+    // In a full read a stamp label only switches the line's kind: the trace of its column
+    // would carry nothing, and a written file could not give it back.
+    if (!headerOnly && row >= k_nFirstDataRow && TakeStampLabel(text, col))
+        return true;
     if (!EnsureTraceColumn(col))
         return false;
     Trace& stcTrace = m_astcTraces[col];
@@ -291,15 +297,6 @@ bool QXMtCsv::AddTraceCell(const char* text, int row, int col, bool headerOnly)
     if (headerOnly)
         return true;
 
-    // The stamp labels start with their capital letter; the rest may be in any case.
-    if (col == 0 && text[0] == k_pszRpmStamp[0] && strcasecmp(text, k_pszRpmStamp) == 0) {
-        m_eLineMode = eLINE_RPM_STAMPS;
-        return true;
-    }
-    if (col == 0 && text[0] == k_pszTimeStamp[0] && strcasecmp(text, k_pszTimeStamp) == 0) {
-        m_eLineMode = eLINE_TIME_STAMPS;
-        return true;
-    }
     if (m_eLineMode == eLINE_NONE)
         return true;
 
@@ -319,6 +316,20 @@ bool QXMtCsv::AddTraceCell(const char* text, int row, int col, bool headerOnly)
         stcTrace.m_bHasTimeStamp = true;
         return true;
     }
+}
+
+bool QXMtCsv::TakeStampLabel(const char* text, int col)
+{
+    // The stamp labels start with their capital letter; the rest may be in any case.
+    if (col == 0 && text[0] == k_pszRpmStamp[0] && strcasecmp(text, k_pszRpmStamp) == 0) {
+        m_eLineMode = eLINE_RPM_STAMPS;
+        return true;
+    }
+    if (col == 0 && text[0] == k_pszTimeStamp[0] && strcasecmp(text, k_pszTimeStamp) == 0) {
+        m_eLineMode = eLINE_TIME_STAMPS;
+        return true;
+    }
+    return false;
 }
 
 bool QXMtCsv::EnsureTraceColumn(int col)

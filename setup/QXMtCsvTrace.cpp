@@ -4,7 +4,8 @@
 
 namespace {
 
-// Samples arrive one at a time; growing in steps keeps that from costing one copy each.
+// Samples arrive one at a time; the room doubles when full (starting at this many), so a
+// trace of n samples costs O(n) copying however long it is.
 constexpr int k_nSampleGrowth = 256;
 
 } // namespace
@@ -41,7 +42,10 @@ bool QXMtCsv::Trace::AddSample(double value)
     const int nElements = m_adSamples.GetNumElements();
     if (m_nNumUsed < 0 || m_nNumUsed >= nElements) {
         m_nNumUsed = nElements;
-        if (nElements > INT32_MAX - k_nSampleGrowth || !m_adSamples.SetNumElements(nElements + k_nSampleGrowth)) {
+        const int nGrown = nElements < k_nSampleGrowth ? k_nSampleGrowth
+                           : nElements > INT32_MAX / 2 ? INT32_MAX
+                                                       : 2 * nElements;
+        if (nElements == INT32_MAX || !m_adSamples.SetNumElements(nGrown)) {
             m_nNumUsed = -1;
             return false;
         }

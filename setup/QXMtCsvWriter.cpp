@@ -105,7 +105,9 @@ bool QXMtCsv::WriteParamLine(QXMtCsvLineBuf& out, int row)
 {
     const Param& stcRow = m_astcStdParms[row];
     bool bOk = AppendParamCell(out, stcRow.m_strLabel);
-    const int nValues = stcRow.m_astcValues.GetNumElements();
+    // A one-value row writes its first value only: more would shift the groups after it.
+    const int nHeld = stcRow.m_astcValues.GetNumElements();
+    const int nValues = row < k_nFirstMultiValueRow && nHeld > 1 ? 1 : nHeld;
     if (nValues < 1)
         bOk = bOk && AppendParamCell(out, QXLib::Str());
     for (int i = 0; i < nValues && bOk; ++i)

@@ -36,23 +36,13 @@ inline bool ToCount(u32 value, int& count)
     return true;
 }
 
-// Appends rows numbers of a table to payload, each row built apart by writeRow(rowBytes, r).
-// Rows are gathered in chunks, so the payload, which holds exactly its bytes, grows once per
-// chunk rather than once per number.
+// Appends rows numbers of a table to payload, row r written by writeRow(payload, r).
 template <class WriteRow>
-bool AppendRows(ByteArray& payload, int rows, WriteRow&& writeRow)
+bool AppendRows(ByteStream& payload, int rows, WriteRow&& writeRow)
 {
-    constexpr int k_nChunkBytes = 16 * 1024;
-    ByteArray chunk;
     for (int r = 0; r < rows; ++r) {
-        ByteArray rowBytes;
-        if (!writeRow(rowBytes, r) || !Setup::AppendBytes(chunk, rowBytes.GetBufferPtrRO(), rowBytes.GetNumElements()))
+        if (!writeRow(payload, r))
             return false;
-        if (chunk.GetNumElements() >= k_nChunkBytes || r == rows - 1) {
-            if (!Setup::AppendBytes(payload, chunk.GetBufferPtrRO(), chunk.GetNumElements()))
-                return false;
-            chunk.RemoveAll();
-        }
     }
     return true;
 }

@@ -23,8 +23,9 @@ int Saturate(long long value) { return value > INT_MAX ? INT_MAX : static_cast<i
 // ---------------------------------------------------------------------------------------------
 // Writer
 
-bool Results::BuildResultsPayload(ByteArray& p)
+bool Results::BuildResultsPayload(ByteArray& payload)
 {
+    ByteStream p;
     const int numLocations = GetNumLocations();
     const int numProcessMeas = GetNumProcessMeas();
     const int numRows = numLocations + numProcessMeas;
@@ -47,7 +48,7 @@ bool Results::BuildResultsPayload(ByteArray& p)
         return false;
 
     QXLOG(0, "Results::SaveToFile Writing results");
-    ok = AppendRows(p, numRows, [&](ByteArray& row, int r) {
+    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) {
         bool rowOk = true;
         for (int d = 0; rowOk && d < numDirections; ++d)
             for (int b = 0; rowOk && b < numBands; ++b)
@@ -57,7 +58,7 @@ bool Results::BuildResultsPayload(ByteArray& p)
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing grades");
-    ok = AppendRows(p, numRows, [&](ByteArray& row, int r) {
+    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) {
         bool rowOk = true;
         for (int d = 0; rowOk && d < numDirections; ++d)
             for (int b = 0; rowOk && b < numBands; ++b) {
@@ -85,7 +86,7 @@ bool Results::BuildResultsPayload(ByteArray& p)
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing states");
-    ok = AppendRows(p, numRows, [&](ByteArray& row, int r) {
+    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) {
         bool rowOk = true;
         for (int d = 0; rowOk && d < numDirections; ++d)
             rowOk = AppendU32(row, static_cast<u32>(GetState(r, d)));
@@ -120,9 +121,10 @@ bool Results::BuildResultsPayload(ByteArray& p)
         GetResult(numLocations + i, 0, 0, &grade);
         ok = AppendU32(p, static_cast<u32>(grade));
     }
-    return ok && AppendRows(p, numLocations, [&](ByteArray& row, int r) {
-               return AppendFloat(row, f(r < m_arrLocations.GetNumElements() ? m_arrLocations[r].m_dRunningSpeed : 0.0));
-           });
+    ok = ok && AppendRows(p, numLocations, [&](ByteStream& row, int r) {
+             return AppendFloat(row, f(r < m_arrLocations.GetNumElements() ? m_arrLocations[r].m_dRunningSpeed : 0.0));
+         });
+    return ok && p.CopyTo(payload);
 }
 
 bool Results::SaveToFile(const QXLib::Str& path, int* size)
@@ -200,9 +202,10 @@ int Results::LoadFromFile(const QXLib::Str& path)
     if (result != eFileOk)
         return result;
 
-    // Parse into a copy: the caller's results stay as they were unless the whole file reads.
+    // Parse into a fresh object: the caller's results stay as they were unless the whole file
+    // reads, and nothing of them mixes with what the file holds.
     Results parsed(m_strResultsFolder);
-    parsed = *this;
+    parsed.SetHeaderWord(header.m_dwSetupWord);
     const int parseResult = parsed.ParseResultsPayload(payload, header.m_dwVersion);
     if (parseResult != eFileOk)
         return parseResult;
@@ -264,7 +267,10 @@ int Results::ParseResultsPayload(const ByteArray& p, u32 version)
         return eFileBadPayload;
     if (!PayloadHoldsResults(p, pos, version))
         return eFileBadPayload;
-    if (!ResizeTables())
+    // The file holds no limits, so no limit table is sized: rows x bands x grades x directions
+    // would be backed by no bytes at all.
+    if (!ResizeOwnTables(false) ||
+        !SetSize(GetNumDirections(), GetNumBands(), GetNumLocations() + GetNumProcessMeas()))
         return eFileCannotSize;
 
     const int numRows = GetNumLocations() + GetNumProcessMeas();

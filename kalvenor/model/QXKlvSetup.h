@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "QXKlvByteStream.h"
 #include "QXKlvEnvBands.h"
 #include "QXLibBuf.h"
 #include "QXLibSmartPtrEnabled.h"
@@ -14,7 +15,6 @@
 namespace QXKlv {
 
 using u32 = std::uint32_t;
-using ByteArray = QXLib::Array<unsigned char>;
 
 class Setup : public QXLib::SmartPtrEnabled {
 public:
@@ -287,11 +287,11 @@ public:
     // buf and move pos past it only on success.
     static constexpr int k_nStringModeWide = 1;
     static constexpr int k_nStringModeNarrow = 0;
-    static bool AppendFill(ByteArray& buf, unsigned char value, int n);
-    static bool AppendString(ByteArray& buf, const QXLib::Str& text, int mode);
-    static bool AppendFloat(ByteArray& buf, float value);
-    static bool AppendU32(ByteArray& buf, u32 value);
-    static bool AppendBytes(ByteArray& buf, const void* data, int n);
+    static bool AppendFill(ByteStream& buf, unsigned char value, int n);
+    static bool AppendString(ByteStream& buf, const QXLib::Str& text, int mode);
+    static bool AppendFloat(ByteStream& buf, float value);
+    static bool AppendU32(ByteStream& buf, u32 value);
+    static bool AppendBytes(ByteStream& buf, const void* data, int n);
     static bool ReadString(const ByteArray& buf, int& pos, QXLib::Str& text, int mode);
     static bool ReadFloat(const ByteArray& buf, int& pos, float& value);
     static bool ReadU32(const ByteArray& buf, int& pos, u32& value);
@@ -322,6 +322,9 @@ protected:
 
     // Copies the setup's own fields; the running speed stays.
     void AssignSetup(const Setup& other);
+    // Sizes the setup's own arrays to its counts; without limits the limit table is emptied
+    // (its limits then all read 0), for an object read from a file that holds none.
+    bool ResizeOwnTables(bool withLimits);
 
 private:
     static constexpr u32 k_dwFlagDbScale = 0x01;

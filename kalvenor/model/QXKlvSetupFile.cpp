@@ -18,8 +18,9 @@ constexpr int k_nReservedRestV7 = 432;
 // ---------------------------------------------------------------------------------------------
 // Writer
 
-bool Setup::BuildPayload(ByteArray& p) const
+bool Setup::BuildPayload(ByteArray& payload) const
 {
+    ByteStream p;
     const int numRows = m_nLocations + m_nProcessMeas;
     const int numDirections = GetNumDirections();
     const int pictureSize = m_arrPicture.GetNumElements();
@@ -61,7 +62,7 @@ bool Setup::BuildPayload(ByteArray& p) const
         ok = AppendU32(p, DetectionToID(GetBandDetection(b)));
     for (int b = 0; ok && b < m_nBands; ++b)
         ok = AppendString(p, GetBandLabel(b), k_nStringModeWide);
-    ok = ok && AppendRows(p, numRows, [&](ByteArray& row, int r) {
+    ok = ok && AppendRows(p, numRows, [&](ByteStream& row, int r) {
              bool rowOk = true;
              for (int g = 0; rowOk && g < m_nGrades; ++g)
                  for (int b = 0; rowOk && b < m_nBands; ++b)
@@ -84,7 +85,7 @@ bool Setup::BuildPayload(ByteArray& p) const
     }
     for (int i = 0; ok && i < m_nProcessMeas; ++i)
         ok = AppendString(p, GetProcessMeasUnits(i), k_nStringModeWide);
-    return ok;
+    return ok && p.CopyTo(payload);
 }
 
 bool Setup::SaveToFile(const QXLib::Str& path)

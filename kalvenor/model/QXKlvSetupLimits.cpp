@@ -147,7 +147,9 @@ bool Setup::Location::ValuesEqual(const Location& other) const
 // ---------------------------------------------------------------------------------------------
 // Setup operations on the table
 
-bool Setup::ResizeTables()
+bool Setup::ResizeTables() { return ResizeOwnTables(true); }
+
+bool Setup::ResizeOwnTables(bool withLimits)
 {
     bool ok = true;
     const int oldNumLabels = m_arrGradeLabels.GetNumElements();
@@ -164,7 +166,8 @@ bool Setup::ResizeTables()
     } else {
         ok = false;
     }
-    if (!m_tblLimits.Resize(m_nLocations + m_nProcessMeas, m_nBands, m_nGrades, GetNumDirections()))
+    if (withLimits ? !m_tblLimits.Resize(m_nLocations + m_nProcessMeas, m_nBands, m_nGrades, GetNumDirections())
+                   : !m_tblLimits.Resize(0, 0, 0, 0))
         ok = false;
     const int oldNumProcessMeas = m_lstProcessMeas.GetNumElements();
     if (m_lstProcessMeas.SetNumElements(m_nProcessMeas)) {

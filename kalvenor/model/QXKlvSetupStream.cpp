@@ -19,19 +19,6 @@ bool Fits(int size, int pos, long long n)
     return pos >= 0 && n >= 0 && static_cast<long long>(pos) + n <= size;
 }
 
-// Grows buf by n bytes and returns where they start; null (buf unchanged) when it cannot.
-unsigned char* Grow(ByteArray& buf, int n)
-{
-    const int oldSize = buf.GetNumElements();
-    if (n < 0 || static_cast<long long>(oldSize) + n > 0x7FFFFFFF)
-        return nullptr;
-    if (n == 0)
-        return buf.GetBufferPtr();
-    if (!buf.SetNumElementsWithDbgInfo(oldSize + n, __FILE__, __LINE__))
-        return nullptr;
-    return buf.GetBufferPtr() + oldSize;
-}
-
 // Text as at most 255 UTF-16 code units; a pair is never split.
 int ToUtf16(const QXLib::Str& text, unsigned short* units)
 {
@@ -55,9 +42,9 @@ int ToUtf16(const QXLib::Str& text, unsigned short* units)
 
 } // namespace
 
-bool Setup::AppendFill(ByteArray& buf, unsigned char value, int n)
+bool Setup::AppendFill(ByteStream& buf, unsigned char value, int n)
 {
-    unsigned char* p = Grow(buf, n);
+    unsigned char* p = buf.Grow(n);
     if (p == nullptr)
         return false;
     if (n > 0)
@@ -65,12 +52,12 @@ bool Setup::AppendFill(ByteArray& buf, unsigned char value, int n)
     return true;
 }
 
-bool Setup::AppendString(ByteArray& buf, const QXLib::Str& text, int mode)
+bool Setup::AppendString(ByteStream& buf, const QXLib::Str& text, int mode)
 {
     if (mode == k_nStringModeWide) {
         unsigned short units[k_nMaxBlockChars];
         const int count = ToUtf16(text, units);
-        unsigned char* p = Grow(buf, k_nWideBlockBytes);
+        unsigned char* p = buf.Grow(k_nWideBlockBytes);
         if (p == nullptr)
             return false;
         std::memset(p, 0, k_nWideBlockBytes);
@@ -81,7 +68,7 @@ bool Setup::AppendString(ByteArray& buf, const QXLib::Str& text, int mode)
         return true;
     }
     const std::string narrow = QXLib::ToLatin1(text.W());
-    unsigned char* p = Grow(buf, k_nNarrowBlockBytes);
+    unsigned char* p = buf.Grow(k_nNarrowBlockBytes);
     if (p == nullptr)
         return false;
     std::memset(p, 0, k_nNarrowBlockBytes);
@@ -90,16 +77,16 @@ bool Setup::AppendString(ByteArray& buf, const QXLib::Str& text, int mode)
     return true;
 }
 
-bool Setup::AppendFloat(ByteArray& buf, float value)
+bool Setup::AppendFloat(ByteStream& buf, float value)
 {
     u32 bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     return AppendU32(buf, bits);
 }
 
-bool Setup::AppendU32(ByteArray& buf, u32 value)
+bool Setup::AppendU32(ByteStream& buf, u32 value)
 {
-    unsigned char* p = Grow(buf, 4);
+    unsigned char* p = buf.Grow(4);
     if (p == nullptr)
         return false;
     for (int i = 0; i < 4; ++i)
@@ -107,11 +94,11 @@ bool Setup::AppendU32(ByteArray& buf, u32 value)
     return true;
 }
 
-bool Setup::AppendBytes(ByteArray& buf, const void* data, int n)
+bool Setup::AppendBytes(ByteStream& buf, const void* data, int n)
 {
     if (n > 0 && data == nullptr)
         return false;
-    unsigned char* p = Grow(buf, n);
+    unsigned char* p = buf.Grow(n);
     if (p == nullptr)
         return false;
     if (n > 0)

@@ -116,6 +116,9 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image& out, std::stri
             if (size < afterHeader + 12)
                 return Fail(error, "truncated bit fields");
             afterHeader += 12;
+        } else if (headerSize < kInfoHeaderBytes + 12) {
+            // A longer header holds the masks itself; one too short for them is no known header.
+            return Fail(error, "info header cuts the bit fields");
         }
         for (int i = 0; i < 3; ++i) {
             masks[i] = U32(m + 4 * i);

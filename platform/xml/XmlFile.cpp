@@ -41,6 +41,32 @@ bool ReadWholeFile(const QXLib::Str& path, std::string& bytes, int& cause)
     }
 }
 
+// Nesting deeper than any settings file needs; the nodes parse, copy and free themselves
+// recursively, so a deeper document is refused before it can exhaust the stack.
+constexpr int k_nMaxElementDepth = 64;
+
+// True when no element lies deeper than k_nMaxElementDepth, walked without recursion.
+bool NestingWithinBounds(const pugi::xml_document& doc)
+{
+    int depth = 0;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (n.first_child()) {
+            n = n.first_child();
+            if (++depth >= k_nMaxElementDepth)
+                return false;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n)
+            n = n.next_sibling();
+    }
+    return true;
+}
+
 pugi::xml_node FirstElementChild(pugi::xml_node parent)
 {
     for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
@@ -120,6 +146,11 @@ bool XmlFile::LoadDocument()
     if (!result && result.status != pugi::status_no_document_element) {
         QXLOG(2, "XML error '%s' at offset %d in %S", result.description(), static_cast<int>(result.offset),
               (const wchar_t*)m_path);
+        return Fail(eInvalidFile, EINVAL);
+    }
+    if (!NestingWithinBounds(m_impl->in)) {
+        QXLOG(2, "XML nested deeper than %d elements in %S", k_nMaxElementDepth, (const wchar_t*)m_path);
+        m_impl->in.reset();
         return Fail(eInvalidFile, EINVAL);
     }
     m_impl->loaded = true;

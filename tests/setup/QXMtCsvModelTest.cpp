@@ -182,6 +182,20 @@ TEST(QXMtCsvModel, SamplesGrowInStepsAndTrimOnCount)
     EXPECT_EQ("Y-Axis", Utf8(trace.GetHeader().GetLabel()));
 }
 
+TEST(QXMtCsvModel, LongTraceGrowsInFewCopies)
+{
+    // A trace read from a large file: its room doubles, so a million samples take about a
+    // dozen allocations rather than one per 256 samples, each copying the whole trace.
+    QXMtCsv::Trace trace;
+    QXLib::Mem::Instance()->FailAllocationAfter(20);
+    bool ok = true;
+    for (int i = 0; ok && i < 1000000; ++i)
+        ok = trace.AddSample(i);
+    QXLib::Mem::Instance()->FailAllocationAfter(0);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(1000000, trace.GetNumSamples());
+}
+
 TEST(QXMtCsvModel, FailedGrowthKeepsTheSamplesHeld)
 {
     QXMtCsv::Trace trace;

@@ -277,6 +277,54 @@ TEST_F(QXMtCsvReader, ValueCellsBelongOnlyToTheLabelOfTheirOwnGroup)
     EXPECT_TRUE(csv.IsValueMissing(""));
 }
 
+TEST_F(QXMtCsvReader, OneValueParameterKeepsOneValueWhereverItsLabelStands)
+{
+    // "Application" belongs to row 1, which holds one value; its label on row 50 is followed
+    // by three values. Written back they would shift the groups of row 1.
+    std::string text = "Date/Time, , ,\n";
+    for (int i = 1; i < 50; ++i)
+        text += " , ,\n";
+    text += "Application,a,b,c\n";
+    for (int i = 51; i < 58; ++i)
+        text += " , ,\n";
+    QXMtCsv csv;
+    ASSERT_TRUE(ReadText(csv, text));
+    EXPECT_EQ(1, csv.GetParam("Application").m_astcValues.GetNumElements());
+    const std::string once = Rewritten(csv);
+    QXMtCsv again;
+    ASSERT_TRUE(ReadText(again, once));
+    EXPECT_EQ("a", Utf8(again.GetText("Application")));
+    EXPECT_EQ("", Utf8(again.GetParam("c").GetLabel()));
+    EXPECT_EQ(once, Rewritten(again));
+
+    // Several values set on a one-value row: the first is written, and reads back.
+    QXMtCsv written;
+    QXMtCsv::Param app("Application");
+    app.SetValue(0, Str("x"));
+    app.SetValue(1, Str("y"));
+    app.SetValue(2, Str("z"));
+    written.SetParam(app);
+    written.SetParam("Gain", "2");
+    QXMtCsv read;
+    ASSERT_TRUE(ReadText(read, Rewritten(written)));
+    EXPECT_EQ("x", Utf8(read.GetText("Application")));
+    EXPECT_EQ("2", Utf8(read.GetText("Gain")));
+    EXPECT_EQ("", Utf8(read.GetParam("z").GetLabel()));
+}
+
+TEST_F(QXMtCsvReader, StampLabelWithoutStampsMakesNoTrace)
+{
+    // A trace made by the label alone would carry nothing: written as blank header cells, it
+    // would not come back.
+    QXMtCsv csv;
+    ASSERT_TRUE(ReadText(csv, ParamLines() + "\n\nRPM Stamp\n"));
+    EXPECT_EQ(0, csv.GetNumTraces());
+    const std::string once = Rewritten(csv);
+    QXMtCsv again;
+    ASSERT_TRUE(ReadText(again, once));
+    EXPECT_EQ(once, Rewritten(again));
+}
+
 TEST_F(QXMtCsvReader, QuotedTextsReadBackWhole)
 {
     QXMtCsv written;

@@ -257,8 +257,8 @@ TEST_F(EndToEnd, MeasureGradeSaveLoadAndExport)
     // Location 2 sees the same machine.
     EXPECT_NEAR(r.GetResult(3, eBand1x, &grade), oneX, 0.05);
 
-    // Save, then load back as a review does: the results file over the job's setup (the
-    // ".ccr" holds only the part of the setup the results need).
+    // Save, then load back as a review does. The ".ccr" holds only the part of the setup the
+    // results need; the load takes that part from the file alone.
     const QXLib::Str path = L"\\Internal Disk\\Kalv\\Job1.ccr";
     ASSERT_TRUE(r.SaveToFile(path, nullptr));
     QXLib::SmartPtr<QXKlv::Results> loaded(new QXKlv::Results(folder));
@@ -267,7 +267,9 @@ TEST_F(EndToEnd, MeasureGradeSaveLoadAndExport)
     loaded->SetSetup(reloaded);
     ASSERT_EQ(loaded->LoadFromFile(path), 0);
     EXPECT_EQ(loaded->GetSetupLocation(), setupPath);
-    EXPECT_TRUE(static_cast<const QXKlv::Setup&>(*loaded) == static_cast<const QXKlv::Setup&>(r));
+    const QXLib::Str again = L"\\Internal Disk\\Kalv\\Job1again.ccr";
+    ASSERT_TRUE(loaded->SaveToFile(again, nullptr));
+    EXPECT_EQ(m_root.ReadFile(again), m_root.ReadFile(path)); // all of that part came back
     for (int meas = 0; meas < 6; ++meas) {
         EXPECT_TRUE(loaded->IsTaken(meas));
         for (int b = 0; b < 4; ++b) {

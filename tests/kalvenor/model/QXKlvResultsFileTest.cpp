@@ -6,6 +6,7 @@
 #include "QXKlvFileTestHelpers.h"
 #include "QXKlvResults.h"
 #include "QXLibFileSys.h"
+#include "QXLibMem.h"
 
 using QXKlv::ByteArray;
 using QXKlv::Results;
@@ -162,29 +163,82 @@ TEST_F(QXKlvResultsFile, FileDirectionCountDecidesTheStride)
     ExpectRefused(QXKlv::eFileBadPayload);
 }
 
-TEST_F(QXKlvResultsFile, Version0FileKeepsTheCountsItLacks)
+TEST_F(QXKlvResultsFile, Version0FileReadsIntoAFreshObject)
 {
-    const ByteArray v4 = SavedPayload();
-    // Version 0: the fixed part without the process count, then values to picture.
-    const int rows = 3, dirs = 3, bands = 4, grades = 3;
-    const int body = 8 * rows * dirs * bands + 512 * grades + 516 * bands + 4 * rows * dirs + 2;
+    // A job from before process measurements: 2 locations, 3 directions, 4 bands, 3 grades.
+    Results source(k_szFolder);
+    KlvSetup setup;
+    setup.SetNumLocations(2);
+    source.SetSetup(setup);
+    source.SetResult(1, 2, 3, 0.5, 0);
+    ASSERT_TRUE(source.SaveToFile(k_szPath, nullptr));
+    const ByteArray v4 = PayloadOf(k_szPath);
+    // Version 0: the fixed part without the process count, then values to picture (none).
+    const int rows = 2, dirs = 3, bands = 4, grades = 3;
+    const int body = 8 * rows * dirs * bands + 512 * grades + 516 * bands + 4 * rows * dirs;
     ByteArray v0;
     Take(v0, v4, 0, 44);
     Take(v0, v4, 48, body);
     ASSERT_TRUE(WriteRaw(k_szPath, 0x01000000, v0));
 
+    // What the file lacks comes back at its defaults, not from the object read into.
     Results loaded(k_szFolder);
     KlvSetup held;
     held.SetNumProcessMeas(1);
     held.SetNumLocations(5);
     loaded.SetSetup(held);
-    loaded.SetOperatorID(L"kept");
+    loaded.SetOperatorID(L"held");
     ASSERT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
     EXPECT_EQ(loaded.GetNumLocations(), 2);
-    EXPECT_EQ(loaded.GetNumProcessMeas(), 1);
-    EXPECT_EQ(loaded.GetOperatorID(), QXLib::Str(L"kept"));
-    EXPECT_EQ(loaded.GetResult(0, 1, 2, nullptr), 4.25);
-    EXPECT_EQ(loaded.GetResult(2, 0, 0, nullptr), 6.5);
+    EXPECT_EQ(loaded.GetNumProcessMeas(), 0);
+    EXPECT_EQ(loaded.GetOperatorID(), QXLib::Str(L""));
+    EXPECT_EQ(loaded.GetResult(1, 2, 3, nullptr), 0.5);
+}
+
+TEST_F(QXKlvResultsFile, LoadTakesTheHeaderWordAndNothingOfTheOldObject)
+{
+    Results saved(k_szFolder);
+    FillJob(saved);
+    saved.SetHeaderWord(0x2A);
+    ASSERT_TRUE(saved.SaveToFile(k_szPath, nullptr));
+
+    Results loaded(k_szFolder);
+    KlvSetup held;
+    held.SetHeaderWord(0x55);
+    held.SetLimit(0, 0, 0, 0, 9.0);
+    held.SetDbScale();
+    loaded.SetSetup(held);
+    ASSERT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
+    EXPECT_EQ(loaded.GetHeaderWord(), 0x2Au);
+    EXPECT_EQ(loaded.GetLimit(0, 0, 0, 0), 0.0);
+    EXPECT_FALSE(loaded.IsDbScale());
+
+    // Saved again, the file is the same byte for byte.
+    const std::string first = Read(k_szPath);
+    ASSERT_TRUE(loaded.SaveToFile(k_szPath, nullptr));
+    EXPECT_EQ(Read(k_szPath), first);
+}
+
+TEST_F(QXKlvResultsFile, CountsBackedByFewBytesAskForLittleMemory)
+{
+    // 4096 grades and 4096 bands on one location and direction: a payload of about 4 MB.
+    // The ".ccr" holds no limits, so no limit table of 4096 x 4096 values may be sized.
+    const int bands = 4096, grades = 4096;
+    const u32 fixed[] = {1, 1, 1, static_cast<u32>(bands), 1, static_cast<u32>(grades), 1, 0, 0, 0, 0, 0};
+    const int rest = 8 * bands + 512 * grades + 516 * bands + 4 + 32 * 512 + 512 + 8 + 512 + 4;
+    ByteArray p;
+    ASSERT_TRUE(p.SetNumElements(48 + rest));
+    p.FillWith(0);
+    for (int f = 0; f < 12; ++f)
+        PutU32(p, 4 * f, fixed[f]);
+    ASSERT_TRUE(WriteRaw(k_szPath, 0x01000004, p));
+
+    const std::size_t before = QXLib::Mem::Instance()->GetBytesAllocated();
+    Results loaded(k_szFolder);
+    ASSERT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
+    EXPECT_EQ(loaded.GetNumGrades(), grades);
+    EXPECT_EQ(loaded.GetNumBands(), bands);
+    EXPECT_LT(QXLib::Mem::Instance()->GetBytesAllocated() - before, 16u * 1024u * 1024u);
 }
 
 TEST_F(QXKlvResultsFile, Version2FileHasProcessMeasurementsRightAfterTheSensitivities)

@@ -98,9 +98,11 @@ protected:
 
 TEST(QXKlvSetupStream, UnitsAreLittleEndianAndBounded)
 {
+    QXKlv::ByteStream out;
+    ASSERT_TRUE(KlvSetup::AppendU32(out, 0x01020304u));
+    ASSERT_TRUE(KlvSetup::AppendFloat(out, 0.1f));
     ByteArray buf;
-    ASSERT_TRUE(KlvSetup::AppendU32(buf, 0x01020304u));
-    ASSERT_TRUE(KlvSetup::AppendFloat(buf, 0.1f));
+    ASSERT_TRUE(out.CopyTo(buf));
     ASSERT_EQ(buf.GetNumElements(), 8);
     EXPECT_EQ(buf[0], 0x04);
     EXPECT_EQ(buf[3], 0x01);
@@ -125,10 +127,12 @@ TEST(QXKlvSetupStream, UnitsAreLittleEndianAndBounded)
 
 TEST(QXKlvSetupStream, StringBlocksAreFullWidthAndCut)
 {
+    QXKlv::ByteStream out;
+    ASSERT_TRUE(KlvSetup::AppendString(out, L"", KlvSetup::k_nStringModeWide));
+    ASSERT_TRUE(KlvSetup::AppendString(out, QXLib::Str(L'x', 300), KlvSetup::k_nStringModeWide));
+    ASSERT_TRUE(KlvSetup::AppendString(out, QXLib::Str(L'y', 300), KlvSetup::k_nStringModeNarrow));
     ByteArray buf;
-    ASSERT_TRUE(KlvSetup::AppendString(buf, L"", KlvSetup::k_nStringModeWide));
-    ASSERT_TRUE(KlvSetup::AppendString(buf, QXLib::Str(L'x', 300), KlvSetup::k_nStringModeWide));
-    ASSERT_TRUE(KlvSetup::AppendString(buf, QXLib::Str(L'y', 300), KlvSetup::k_nStringModeNarrow));
+    ASSERT_TRUE(out.CopyTo(buf));
     ASSERT_EQ(buf.GetNumElements(), 512 + 512 + 256);
     EXPECT_EQ(buf[512 + 510], 0);
     EXPECT_EQ(buf[512 + 511], 0);
@@ -159,6 +163,40 @@ TEST_F(QXKlvSetupFile, SaveAndLoadGiveAnEqualSetup)
     EXPECT_EQ(loaded.GetDirectionLabel(3), QXLib::Str(L"Radial \u00e9\U0001F600"));
     EXPECT_TRUE(loaded.IsBandPeak(0));
     EXPECT_TRUE(loaded.HasPicture());
+}
+
+TEST_F(QXKlvSetupFile, SetupWithoutGradesOrBandsSavesAndLoads)
+{
+    // Such a setup reads, so it must save too: its limit rows are empty.
+    for (bool noGrades : {true, false}) {
+        SCOPED_TRACE(noGrades ? "no grades" : "no bands");
+        KlvSetup saved;
+        saved.SetNumLocations(2);
+        if (noGrades)
+            saved.SetNumGrades(0);
+        else
+            saved.SetNumBands(0);
+        ASSERT_TRUE(saved.SaveToFile(k_szPath));
+        KlvSetup loaded;
+        ASSERT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
+        EXPECT_TRUE(loaded == saved);
+    }
+}
+
+TEST_F(QXKlvSetupFile, SaveGrowsThePayloadInFewSteps)
+{
+    // 4000 grades are a 2 MB payload of 512-byte fields; growing it field by field copied
+    // the whole payload each time. A small allocation budget shows the growth is geometric.
+    KlvSetup saved;
+    saved.SetNumGrades(4000);
+    saved.SetGradeLabel(3999, L"last");
+    QXLib::Mem::Instance()->FailAllocationAfter(200);
+    const bool ok = saved.SaveToFile(k_szPath);
+    QXLib::Mem::Instance()->FailAllocationAfter(0);
+    ASSERT_TRUE(ok);
+    KlvSetup loaded;
+    ASSERT_EQ(loaded.LoadFromFile(k_szPath), QXKlv::eFileOk);
+    EXPECT_EQ(loaded.GetGradeLabel(3999), QXLib::Str(L"last"));
 }
 
 TEST_F(QXKlvSetupFile, DefaultSetupLayout)

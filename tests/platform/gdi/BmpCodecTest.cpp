@@ -140,6 +140,21 @@ TEST(BmpCodec, RejectsBadFiles)
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_TRUE(out.IsEmpty()) << c.name;
     }
+    // Bit fields with an info header of 41 to 51 bytes: the masks would lie past the header
+    // and, in a file that ends with the header, past the data.
+    for (std::uint32_t headerSize : {41u, 44u, 51u}) {
+        std::vector<std::uint8_t> cut(14 + headerSize, 0);
+        cut[0] = 'B';
+        cut[1] = 'M';
+        Put32(cut, 14, headerSize);
+        Put32(cut, 18, 1);
+        Put32(cut, 22, 1);
+        Put16(cut, 26, 1);
+        Put16(cut, 28, 32);
+        Put32(cut, 30, 3);
+        Image out;
+        EXPECT_FALSE(DecodeBmp(cut.data(), cut.size(), out)) << "header of " << headerSize << " bytes";
+    }
     auto wrongMagic = EncodeBmp(Pattern(2, 2));
     wrongMagic[0] = 'P';
     Image out;

@@ -114,8 +114,22 @@ TEST_F(XmlFileTest, SeekNextTagWalksDocumentOrderAndSkipsReadSubtrees)
     EXPECT_EQ(QXLib::Str(L"D"), tag);
 }
 
+// depth elements, each inside the one before.
+std::string Nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<S>";
+    for (int i = 0; i < depth; ++i)
+        text += "</S>";
+    return text;
+}
+
 TEST_F(XmlFileTest, ReadingReportsMissingEmptyAndMalformedFiles)
 {
+    // Nesting far past any settings file is refused before a recursive parse sees it.
+    const std::string deep = Nested(100000);
+    const std::string shallow = Nested(32);
     struct Case {
         const char* content; // null: no file
         int status;
@@ -128,6 +142,8 @@ TEST_F(XmlFileTest, ReadingReportsMissingEmptyAndMalformedFiles)
         {"<SETUP><ITEM Name=\"a\">1</ITEM>", -1, XmlFile::eInvalidFile},
         {"<SETUP><ITEM Name=\"a>1</ITEM></SETUP>", -1, XmlFile::eInvalidFile},
         {"<SETUP></ITEM></SETUP>", -1, XmlFile::eInvalidFile},
+        {deep.c_str(), -1, XmlFile::eInvalidFile},
+        {shallow.c_str(), 1, XmlFile::eNone},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(m_root.HostPath(k_szPath));

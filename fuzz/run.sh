@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses of fuzz/ with clang 16 from Debian and runs them.
+#
+#   fuzz/run.sh build                 install clang, build every harness, write the seed corpora
+#   fuzz/run.sh quick                 build, then run each harness once over its corpus (CI)
+#   fuzz/run.sh campaign SECONDS [HARNESS...]
+#                                     build, then fuzz each harness (all when none is named) for
+#                                     SECONDS, QX_FUZZ_JOBS at a time (default 3)
+#
+# The build lives in build-fuzz/ (QX_FUZZ_BUILD overrides). Corpora grow in
+# build-fuzz/corpus/<harness>/, findings land in build-fuzz/findings/<harness>/ with the log
+# of each run beside them. Inputs kept in fuzz/regressions/<harness>/ (findings that were
+# fixed) join the corpus of their harness.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${QX_FUZZ_BUILD:-$ROOT/build-fuzz}
+JOBS=${QX_FUZZ_JOBS:-3}
+MODE=${1:-}
+
+install_clang() {
+  scripts/install-deps.sh
+  local packages=(clang-16 libclang-rt-16-dev llvm-16)
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  install_clang
+  local flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE= \
+        -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 "${launcher[@]}" \
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+        -DQX_FUZZ=ON -DQX_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$BUILD" --target fuzzers -j "${QX_FUZZ_BUILD_JOBS:-4}"
+  seeds
+}
+
+# Seeds: the writers' files, the text inputs of the source tree, and the kept regressions.
+seeds() {
+  local corpus=$BUILD/corpus
+  mkdir -p "$corpus"
+  "$BUILD/fuzz/make_seeds" "$corpus"
+  mkdir -p "$corpus/resources" "$corpus/keyscript" "$corpus/scenario"
+  for f in resources/*/strings_9.txt resources/*/dialogs.txt; do
+    cp "$f" "$corpus/resources/$(echo "$f" | tr / _)"
+  done
+  for f in tests/scripts/*.txt; do
+    [ -e "$f" ] && cp "$f" "$corpus/keyscript/"
+  done
+  for f in platform/acq/scenarios/*.txt; do
+    [ -e "$f" ] && cp "$f" "$corpus/scenario/"
+  done
+  if [ -d fuzz/regressions ]; then
+    for d in fuzz/regressions/*/; do
+      mkdir -p "$corpus/$(basename "$d")"
+      cp "$d"* "$corpus/$(basename "$d")/" 2>/dev/null || true
+    done
+  fi
+}
+
+harnesses() {
+  for f in "$BUILD"/fuzz/fuzz_*; do
+    [ -x "$f" ] && basename "$f" | sed 's/^fuzz_//'
+  done
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# Every input of a harness's corpus once, no fuzzing.
+quick() {
+  local failed=0
+  for h in $(harnesses); do
+    local inputs=("$BUILD/corpus/$h"/*)
+    if [ ! -e "${inputs[0]}" ]; then
+      echo "fuzz $h: no corpus"
+      failed=1
+      continue
+    fi
+    if "$BUILD/fuzz/fuzz_$h" -rss_limit_mb=2048 -timeout=25 "${inputs[@]}" >"$BUILD/quick_$h.log" 2>&1; then
+      echo "fuzz $h: ${#inputs[@]} inputs pass"
+    else
+      echo "fuzz $h: FAILED (log: $BUILD/quick_$h.log)"
+      tail -n 30 "$BUILD/quick_$h.log"
+      failed=1
+    fi
+  done
+  return $failed
+}
+
+# One harness for a time; its corpus grows, a finding stops it.
+campaign_one() {
+  local h=$1 seconds=$2
+  local findings=$BUILD/findings/$h
+  mkdir -p "$findings" "$BUILD/corpus/$h"
+  local start=$SECONDS rc=0
+  "$BUILD/fuzz/fuzz_$h" "$BUILD/corpus/$h" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+      -artifact_prefix="$findings/" -print_final_stats=1 >"$findings/run.log" 2>&1 || rc=$?
+  local ran=$((SECONDS - start))
+  if [ $rc -eq 0 ]; then
+    echo "fuzz $h: ran ${ran} s, no finding"
+  else
+    echo "fuzz $h: FINDING after ${ran} s (log: $findings/run.log)"
+  fi
+  return $rc
+}
+
+campaign() {
+  local seconds=$1
+  shift
+  local list=("$@")
+  [ ${#list[@]} -eq 0 ] && mapfile -t list < <(harnesses)
+  local failed=0
+  for h in "${list[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do
+      wait -n || failed=1
+    done
+    campaign_one "$h" "$seconds" &
+  done
+  while [ "$(jobs -rp | wc -l)" -gt 0 ]; do
+    wait -n || failed=1
+  done
+  return $failed
+}
+
+case "$MODE" in
+  build) build ;;
+  quick) build && quick ;;
+  campaign)
+    [ $# -ge 2 ] || { echo "usage: fuzz/run.sh campaign SECONDS [HARNESS...]" >&2; exit 2; }
+    secs=$2
+    shift 2
+    build
+    campaign "$secs" "$@"
+    ;;
+  *) echo "usage: fuzz/run.sh build | quick | campaign SECONDS [HARNESS...]" >&2; exit 2 ;;
+esac

@@ -30,7 +30,7 @@ class QXThread;
 
 class QXDlgDataAcq : public ToolDialog {
 public:
-    enum DAQ_MSG {
+    enum DAQ_MSG : int {
         eDAQ_MSG_AUTORANGING = 0,
         eDAQ_MSG_ICP_ERROR = 1,
         eDAQ_MSG_DSP_ERROR = 2,
@@ -40,7 +40,7 @@ public:
         eDAQ_MSG_DATA_READY = 6,
         eDAQ_MSG_CLIPPING = 7,
     };
-    enum InputRangeMode { eRangeContinuous = 0, eRangeOneShot = 1, eRangeFixed = 2 };
+    enum InputRangeMode : int { eRangeContinuous = 0, eRangeOneShot = 1, eRangeFixed = 2 };
     static constexpr UINT WM_DATAACQ_MSG = 0x3733;
     static constexpr UINT WM_DATAACQ_MSG_DONE = 0x3734;
     static constexpr int k_nDefaultInputRange = 2000;

@@ -40,21 +40,21 @@ public:
     static constexpr int k_nMaxRangeMv = 50000;
     static constexpr std::int32_t k_nFullScaleCount = 8388607;
 
-    enum AutorangeMode { eAutorangeContinuous = 0, eAutorangeOneShot = 1, eAutorangeFixed = 2 };
-    enum XducerUnits { eXducerAcc = 0, eXducerVel = 1, eXducerDisp = 2, eXducerVolts = 3, eXducerAccelms2 = 4 };
-    enum DisplayUnits {
+    enum AutorangeMode : int { eAutorangeContinuous = 0, eAutorangeOneShot = 1, eAutorangeFixed = 2 };
+    enum XducerUnits : int { eXducerAcc = 0, eXducerVel = 1, eXducerDisp = 2, eXducerVolts = 3, eXducerAccelms2 = 4 };
+    enum DisplayUnits : int {
         eDisplayG = 0, eDisplayMMS2 = 1, eDisplayINS2 = 2, eDisplayMMS = 3, eDisplayINS = 4, eDisplayUM = 5,
         eDisplayMILS = 6, eDisplayVolts = 7, eDisplayEU = 8, eDisplayMS2 = 9, eDisplayMM = 10
     };
-    enum Coupling { eCouplingICP = 0, eCouplingAC = 1, eCouplingDC = 2, eCouplingDCOnly = 3, eCouplingBias = 4 };
-    enum Input { eInputX = 0, eInputY = 1, eInputZ = 2, eInputR = 3, eInputT = 4 };
-    enum FreqType { eFreqHz = 0, eFreqOrders = 1 };
-    enum AvgType { eAvgRMS = 0, eAvgTimeSync = 1, eAvgPeakHold = 2, eAvgExponential = 3, eAvgNegative = 4 };
-    enum Detection { eDetRMS = 0, eDetPeak = 1, eDetPkPk = 2, eDetTruePeak = 3, eDetTruePkPk = 4 };
-    enum Window { eWindowHanning = 0, eWindowHamming = 1, eWindowFlatTop = 2, eWindowRect = 3 };
-    enum HeadphoneState { eHeadphoneMute = 1, eHeadphoneOn = 2 };
-    enum State { eStateRunning = 1, eStateStopped = 2 };
-    enum TriggerSource { eTriggerTacho = 1, eTriggerExternal = 2, eTriggerFreeRun = 7 };
+    enum Coupling : int { eCouplingICP = 0, eCouplingAC = 1, eCouplingDC = 2, eCouplingDCOnly = 3, eCouplingBias = 4 };
+    enum Input : int { eInputX = 0, eInputY = 1, eInputZ = 2, eInputR = 3, eInputT = 4 };
+    enum FreqType : int { eFreqHz = 0, eFreqOrders = 1 };
+    enum AvgType : int { eAvgRMS = 0, eAvgTimeSync = 1, eAvgPeakHold = 2, eAvgExponential = 3, eAvgNegative = 4 };
+    enum Detection : int { eDetRMS = 0, eDetPeak = 1, eDetPkPk = 2, eDetTruePeak = 3, eDetTruePkPk = 4 };
+    enum Window : int { eWindowHanning = 0, eWindowHamming = 1, eWindowFlatTop = 2, eWindowRect = 3 };
+    enum HeadphoneState : int { eHeadphoneMute = 1, eHeadphoneOn = 2 };
+    enum State : int { eStateRunning = 1, eStateStopped = 2 };
+    enum TriggerSource : int { eTriggerTacho = 1, eTriggerExternal = 2, eTriggerFreeRun = 7 };
 
     struct ChannelSetup {
         bool bValid = false;

@@ -9,7 +9,7 @@
 class SensorDefinition {
 public:
     // 0 .. 5 vibration units, 6 .. 23 process units.
-    enum SensorUnits {
+    enum SensorUnits : int {
         eUnitsG = 0, eUnitsMS2 = 1, eUnitsMMS = 2, eUnitsINS = 3, eUnitsUM = 4, eUnitsMILS = 5,
         eUnitsVolts = 6, eUnitsPa = 7, eUnitsBar = 8, eUnitsPsi = 9, eUnitsNewton = 10, eUnitsLbf = 11,
         eUnitsEU = 12, eUnitsMilliAmp = 13, eUnitsDegC = 14, eUnitsDegF = 15, eUnitsRpm = 16,
@@ -17,12 +17,12 @@ public:
         eUnitsLitrePerMin = 22, eUnitsCubicMetrePerHour = 23,
         eNumSensorUnits = 24
     };
-    enum ICPPower { eIcpOn = 0, eIcpOff = 1 };
+    enum ICPPower : int { eIcpOn = 0, eIcpOff = 1 };
     // 0 the instrument's own library, 1 a library installed later, 2 made or edited by the
     // user, 3 read from a route.
-    enum SensorDefinitionOrigin { eOriginFactory = 0, eOriginLibrary = 1, eOriginUser = 2, eOriginRoute = 3 };
+    enum SensorDefinitionOrigin : int { eOriginFactory = 0, eOriginLibrary = 1, eOriginUser = 2, eOriginRoute = 3 };
     // Type 1 sensors (tachometers, probes) are never offered as measuring sensors.
-    enum SensorType { eTypeVibration = 0, eTypeSpeed = 1, eTypeForce = 2, eTypeProcess = 3 };
+    enum SensorType : int { eTypeVibration = 0, eTypeSpeed = 1, eTypeForce = 2, eTypeProcess = 3 };
 
     SensorDefinition() = default;
     SensorDefinition(const QXLib::Str& name, SensorType type, SensorUnits units, double sensitivity,

@@ -62,10 +62,12 @@ int DlgReviewMeasurements::LoadForReview(QXKlv::Results& results, const QXLib::S
     QXKlv::Results probe(results.GetTempFilesFolder());
     int loaded = probe.LoadFromFile(fileName);
     if (loaded == 0) {
+        // The setup it was taken with supplies what the results file does not hold.
         QXKlv::Setup setup;
         if (!probe.GetSetupLocation().IsEmpty() && setup.LoadFromFile(probe.GetSetupLocation()) == 0)
-            results.SetSetup(setup);
-        loaded = results.LoadFromFile(fileName);
+            loaded = results.LoadFromFileOnSetup(fileName, setup);
+        else
+            results = probe;
     }
     if (loaded != 0) {
         QXLOG(2, "Results %s not loaded: %d", fileName.ToLPCSTR(), loaded);

@@ -57,6 +57,10 @@ public:
     Results& operator=(const Results& other);
 
     int LoadFromFile(const QXLib::Str& path) override;
+    // Loads a results file on the setup it was taken with: what the file holds comes from the
+    // file, the rest (limits, band edges, options) from the setup, which is used only when its
+    // shape matches the file's. A refused file changes nothing.
+    int LoadFromFileOnSetup(const QXLib::Str& path, const Setup& setup);
     bool ResizeTables() override;
 
     void Clear();
@@ -124,7 +128,9 @@ private:
     Result* FindResult(int row, int dir);
     int CountStates(int state) const;
     bool BuildResultsPayload(ByteArray& payload);
-    int ParseResultsPayload(const ByteArray& payload, u32 version);
+    int LoadFromFileOnto(const QXLib::Str& path, const Setup* setup);
+    int ParseResultsPayload(const ByteArray& payload, u32 version, bool keepSetupLimits);
+    bool HasShapeOf(const Setup& setup) const;
     bool PayloadHoldsResults(const ByteArray& payload, int pos, u32 version) const;
 
     QXLib::Array<Location> m_arrLocations;

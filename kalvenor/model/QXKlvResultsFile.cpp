@@ -194,7 +194,18 @@ int Results::EstimateSizeOnDisk()
 // ---------------------------------------------------------------------------------------------
 // Reader
 
-int Results::LoadFromFile(const QXLib::Str& path)
+int Results::LoadFromFile(const QXLib::Str& path) { return LoadFromFileOnto(path, nullptr); }
+
+int Results::LoadFromFileOnSetup(const QXLib::Str& path, const Setup& setup) { return LoadFromFileOnto(path, &setup); }
+
+bool Results::HasShapeOf(const Setup& setup) const
+{
+    return GetNumLocations() == setup.GetNumLocations() && GetNumBands() == setup.GetNumBands() &&
+           GetNumGrades() == setup.GetNumGrades() && GetNumProcessMeas() == setup.GetNumProcessMeas() &&
+           GetDirectionMask() == setup.GetDirectionMask() && GetNumDirections() == setup.GetNumDirections();
+}
+
+int Results::LoadFromFileOnto(const QXLib::Str& path, const Setup* setup)
 {
     FileHeader header;
     ByteArray payload;
@@ -206,15 +217,24 @@ int Results::LoadFromFile(const QXLib::Str& path)
     // reads, and nothing of them mixes with what the file holds.
     Results parsed(m_strResultsFolder);
     parsed.SetHeaderWord(header.m_dwSetupWord);
-    const int parseResult = parsed.ParseResultsPayload(payload, header.m_dwVersion);
+    const int parseResult = parsed.ParseResultsPayload(payload, header.m_dwVersion, false);
     if (parseResult != eFileOk)
         return parseResult;
+    if (setup != nullptr && parsed.HasShapeOf(*setup)) {
+        // The file reads; read it once more over its own setup, whose limit table (bounded when
+        // that setup was read) keeps its size, so the parts the file lacks come from the setup.
+        Results onSetup(m_strResultsFolder);
+        onSetup.SetSetup(*setup);
+        onSetup.SetHeaderWord(header.m_dwSetupWord);
+        if (onSetup.ParseResultsPayload(payload, header.m_dwVersion, true) == eFileOk)
+            parsed = onSetup;
+    }
     parsed.SetFileName(path);
     *this = parsed;
     return eFileOk;
 }
 
-int Results::ParseResultsPayload(const ByteArray& p, u32 version)
+int Results::ParseResultsPayload(const ByteArray& p, u32 version, bool keepSetupLimits)
 {
     SetFileName(L"");
     int pos = 0;
@@ -267,9 +287,9 @@ int Results::ParseResultsPayload(const ByteArray& p, u32 version)
         return eFileBadPayload;
     if (!PayloadHoldsResults(p, pos, version))
         return eFileBadPayload;
-    // The file holds no limits, so no limit table is sized: rows x bands x grades x directions
-    // would be backed by no bytes at all.
-    if (!ResizeOwnTables(false) ||
+    // The file holds no limits, so no limit table is sized from its counts (rows x bands x grades
+    // x directions would be backed by no bytes at all); a setup of the same shape keeps its own.
+    if (!ResizeOwnTables(keepSetupLimits) ||
         !SetSize(GetNumDirections(), GetNumBands(), GetNumLocations() + GetNumProcessMeas()))
         return eFileCannotSize;
 

@@ -219,6 +219,39 @@ TEST_F(QXKlvResultsFile, LoadTakesTheHeaderWordAndNothingOfTheOldObject)
     EXPECT_EQ(Read(k_szPath), first);
 }
 
+TEST_F(QXKlvResultsFile, LoadOnItsSetupTakesWhatTheFileLacksFromASetupOfTheSameShapeOnly)
+{
+    Results saved(k_szFolder);
+    FillJob(saved);
+    saved.SetHeaderWord(0x2A);
+    ASSERT_TRUE(saved.SaveToFile(k_szPath, nullptr));
+    KlvSetup taken; // the job's own setup, with what a results file does not hold
+    ASSERT_EQ(taken.LoadFromFile(L"\\Internal Disk\\Setups\\Job.ccs"), QXKlv::eFileOk);
+    taken.SetLimit(0, 0, 0, 0, 9.0);
+    taken.SetDbScale();
+
+    Results loaded(k_szFolder);
+    ASSERT_EQ(loaded.LoadFromFileOnSetup(k_szPath, taken), QXKlv::eFileOk);
+    EXPECT_EQ(loaded.GetHeaderWord(), 0x2Au);
+    EXPECT_EQ(loaded.GetLimit(0, 0, 0, 0), 9.0);
+    EXPECT_TRUE(loaded.IsDbScale());
+
+    // A setup of another shape is not used: the file alone decides.
+    KlvSetup other;
+    ASSERT_EQ(other.LoadFromFile(L"\\Internal Disk\\Setups\\Job.ccs"), QXKlv::eFileOk);
+    other.SetNumLocations(other.GetNumLocations() + 1);
+    other.SetDbScale();
+    Results plain(k_szFolder);
+    ASSERT_EQ(plain.LoadFromFileOnSetup(k_szPath, other), QXKlv::eFileOk);
+    EXPECT_FALSE(plain.IsDbScale());
+    EXPECT_EQ(plain.GetNumLocations(), taken.GetNumLocations());
+
+    // A refused file changes nothing.
+    ASSERT_TRUE(WriteRaw(k_szPath, 0x01000004, ByteArray()));
+    EXPECT_NE(loaded.LoadFromFileOnSetup(k_szPath, taken), QXKlv::eFileOk);
+    EXPECT_EQ(loaded.GetLimit(0, 0, 0, 0), 9.0);
+}
+
 TEST_F(QXKlvResultsFile, CountsBackedByFewBytesAskForLittleMemory)
 {
     // 4096 grades and 4096 bands on one location and direction: a payload of about 4 MB.

@@ -3,8 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "FRFFastMath.h"
 #include "QXDspFwdFFT.h"
 #include "QXDspIntegrator.h"
+
+namespace {
+// Finite without a library call, so the loops around it vectorise: x - x is 0 only then.
+inline bool IsFinite(double x) { return x - x == 0.0; }
+} // namespace
 
 bool FRFEstimator::Setup(int lines, int numResponses, int window)
 {
@@ -19,6 +25,7 @@ bool FRFEstimator::Setup(int lines, int numResponses, int window)
     const auto n = static_cast<std::size_t>(m_nPoints);
     for (int k = 0; k <= k_nMaxResponses; ++k) {
         m_aGain[k].assign(n, 1.0);
+        m_abUnitGain[k] = true;
         m_aHit[k].assign(n, 0.0);
     }
     m_adGff.assign(n, 0.0);
@@ -29,7 +36,7 @@ bool FRFEstimator::Setup(int lines, int numResponses, int window)
     return true;
 }
 
-void FRFEstimator::MakeGain(std::vector<std::complex<double>>& gain, int fromUnits, int toUnits, double fmax,
+bool FRFEstimator::MakeGain(std::vector<std::complex<double>>& gain, int fromUnits, int toUnits, double fmax,
                             int detection, int lowCutLines) const
 {
     // The conversion is linear, so converting a unit spectrum once gives each line's factor.
@@ -38,22 +45,26 @@ void FRFEstimator::MakeGain(std::vector<std::complex<double>>& gain, int fromUni
     double level = 0.0;
     if (!QXDsp::Integrator::Convert(fromUnits, toUnits, fmax, detection, magnitude, phase, level, 1.0, lowCutLines)) {
         gain.assign(static_cast<std::size_t>(m_nPoints), 1.0);
-        return;
+        return true;
     }
-    for (int k = 0; k < m_nPoints; ++k)
+    bool unit = true;
+    for (int k = 0; k < m_nPoints; ++k) {
         gain[k] = std::polar(magnitude[k], phase[k] * std::numbers::pi / 180.0);
+        unit = unit && gain[k] == std::complex<double>(1.0, 0.0);
+    }
+    return unit;
 }
 
 void FRFEstimator::SetForceConversion(int fromUnits, int toUnits, double fmax, int detection, int lowCutLines)
 {
     if (m_nPoints > 0)
-        MakeGain(m_aGain[0], fromUnits, toUnits, fmax, detection, lowCutLines);
+        m_abUnitGain[0] = MakeGain(m_aGain[0], fromUnits, toUnits, fmax, detection, lowCutLines);
 }
 
 void FRFEstimator::SetResponseConversion(int r, int fromUnits, int toUnits, double fmax, int detection, int lowCutLines)
 {
     if (m_nPoints > 0 && r >= 0 && r < m_nResponses)
-        MakeGain(m_aGain[1 + r], fromUnits, toUnits, fmax, detection, lowCutLines);
+        m_abUnitGain[1 + r] = MakeGain(m_aGain[1 + r], fromUnits, toUnits, fmax, detection, lowCutLines);
 }
 
 bool FRFEstimator::TransformHit(const double* force, const double* const* responses, bool invertForce)
@@ -68,11 +79,20 @@ bool FRFEstimator::TransformHit(const double* force, const double* const* respon
         const double sign = (k == 0 && invertForce) ? -1.0 : 1.0;
         std::complex<double>* hit = m_aHit[k].data();
         const std::complex<double>* gain = m_aGain[k].data();
-        for (int i = 0; i < m_nPoints; ++i) {
-            hit[i] = lines[i] * gain[i] * sign;
-            if (!std::isfinite(hit[i].real()) || !std::isfinite(hit[i].imag()))
-                return false;
+        double check = 0.0; // NaN or infinity anywhere makes it non-finite
+        if (m_abUnitGain[k]) {
+            for (int i = 0; i < m_nPoints; ++i) {
+                hit[i] = lines[i] * sign;
+                check += hit[i].real() * 0.0 + hit[i].imag() * 0.0;
+            }
+        } else {
+            for (int i = 0; i < m_nPoints; ++i) {
+                hit[i] = lines[i] * gain[i] * sign;
+                check += hit[i].real() * 0.0 + hit[i].imag() * 0.0;
+            }
         }
+        if (!std::isfinite(check))
+            return false;
     }
     return true;
 }
@@ -102,22 +122,30 @@ void FRFEstimator::AccumulateHit()
 void FRFEstimator::ComputeFRF(int r, bool phaseInverted, double* magnitude, double* phaseDeg, double* coherence) const
 {
     constexpr double kTiny = 1.1920928955078125e-7;
-    const std::vector<double>& gyy = m_aGyy[r];
-    const std::vector<std::complex<double>>& gfy = m_aGfy[r];
+    constexpr double kDegrees = 180.0 / std::numbers::pi;
+    const double* gff = m_adGff.data();
+    const double* gyy = m_aGyy[r].data();
+    const std::complex<double>* gfy = m_aGfy[r].data();
+    // Magnitude and coherence first, branch-free so the loop vectorises; a line without force
+    // or response gives 0, and nothing non-finite passes.
     for (int i = 0; i < m_nPoints; ++i) {
-        double mag = 0.0, phase = 0.0, coh = 0.0;
-        if (m_adGff[i] != 0.0 && gyy[i] != 0.0) {
-            const double cross = std::abs(gfy[i]);
-            mag = cross / gyy[i];
-            phase = std::atan2(gfy[i].imag(), gfy[i].real()) * (180.0 / std::numbers::pi);
-            coh = cross / std::sqrt(m_adGff[i] * gyy[i]);
-        }
-        if (phaseInverted)
-            mag = std::fabs(mag) < kTiny ? 0.0 : 1.0 / mag;
+        const double norm = gfy[i].real() * gfy[i].real() + gfy[i].imag() * gfy[i].imag();
+        const double cross = std::sqrt(norm);
+        const double both = gff[i] * gyy[i];
+        const bool valid = gff[i] != 0.0 && gyy[i] != 0.0;
+        const double coh = cross / std::sqrt(both);
+        double mag;
+        if (phaseInverted) // |Gfy| / Gyy below the limit shows as 0
+            mag = cross >= kTiny * gyy[i] ? gyy[i] / cross : 0.0;
         else
-            phase = -phase;
-        magnitude[i] = std::isfinite(mag) ? mag : 0.0;
-        phaseDeg[i] = std::isfinite(phase) ? phase : 0.0;
-        coherence[i] = std::isfinite(coh) ? coh : 0.0;
+            mag = cross / gyy[i];
+        magnitude[i] = valid && IsFinite(mag) ? mag : 0.0;
+        coherence[i] = valid && IsFinite(coh) ? coh : 0.0;
+    }
+    const double sign = phaseInverted ? kDegrees : -kDegrees;
+    for (int i = 0; i < m_nPoints; ++i) {
+        const bool valid = gff[i] != 0.0 && gyy[i] != 0.0;
+        const double phase = FRFFastMath::Atan2(gfy[i].imag(), gfy[i].real()) * sign;
+        phaseDeg[i] = valid && IsFinite(phase) ? phase : 0.0;
     }
 }

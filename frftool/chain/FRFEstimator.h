@@ -52,7 +52,8 @@ public:
     const std::vector<std::complex<double>>& GetHitLines(int input) const { return m_aHit[input]; }
 
 private:
-    void MakeGain(std::vector<std::complex<double>>& gain, int fromUnits, int toUnits, double fmax, int detection,
+    // True when every line's factor is 1.
+    bool MakeGain(std::vector<std::complex<double>>& gain, int fromUnits, int toUnits, double fmax, int detection,
                   int lowCutLines) const;
 
     int m_nPoints = 0;
@@ -60,6 +61,7 @@ private:
     int m_nAverages = 0;
     QXDsp::LineTransform m_transform;
     std::vector<std::complex<double>> m_aGain[1 + k_nMaxResponses];
+    bool m_abUnitGain[1 + k_nMaxResponses] = {true, true, true, true};
     std::vector<std::complex<double>> m_aHit[1 + k_nMaxResponses];
     std::vector<double> m_adGff;
     std::vector<double> m_aGyy[k_nMaxResponses];

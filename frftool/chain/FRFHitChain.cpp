@@ -1,5 +1,7 @@
 #include "FRFHitChain.h"
 
+#include <algorithm>
+
 #include "FRFHitDetection.h"
 #include "FRFScaledResult.h"
 #include "QXLibLog.h"
@@ -12,6 +14,8 @@ bool FRFHitChain::Setup(const FRFChainSettings& settings)
     if (!m_estimator.Setup(settings.nLines, settings.nResponses, settings.nWindow))
         return false;
     m_nSamples = FRFHit::BlockSamples(settings.nLines);
+    m_adExpWindow.assign(static_cast<std::size_t>(m_nSamples), 1.0);
+    m_dWindowCoefficient = 0.0;
     const auto n = static_cast<std::size_t>(m_estimator.GetNumPoints());
     for (Result& r : m_aResult) {
         r.magnitude.assign(n, 0.0);
@@ -24,6 +28,24 @@ bool FRFHitChain::Setup(const FRFChainSettings& settings)
         r.magnitudeScale = 1.0 / FRFScaled::k_dFullScale;
     }
     return true;
+}
+
+void FRFHitChain::ApplyExpWindow(double* const* responses)
+{
+    if (!(m_dCoefficient > 0.0))
+        return;
+    // The window is made once per coefficient, which stays for the whole measurement.
+    if (m_dWindowCoefficient != m_dCoefficient) {
+        std::fill(m_adExpWindow.begin(), m_adExpWindow.end(), 1.0);
+        FRFHit::ApplyExpWindow(m_adExpWindow.data(), m_nSamples, m_dCoefficient);
+        m_dWindowCoefficient = m_dCoefficient;
+    }
+    const double* w = m_adExpWindow.data();
+    for (int r = 0; r < m_settings.nResponses; ++r) {
+        double* x = responses[r];
+        for (int i = 0; i < m_nSamples; ++i)
+            x[i] *= w[i];
+    }
 }
 
 int FRFHitChain::GetPreTrigger() const { return FRFHit::PreTrigger(m_nSamples); }
@@ -67,8 +89,7 @@ FRFHitChain::HitStatus FRFHitChain::PrepareHit(double* force, double* const* res
     }
     if (forceExp || m_dCoefficient > 0.0) {
         FRFHit::ApplyForceWindow(force, n, pre);
-        for (int r = 0; r < m_settings.nResponses; ++r)
-            FRFHit::ApplyExpWindow(responses[r], n, m_dCoefficient);
+        ApplyExpWindow(responses);
     }
     if (!m_estimator.TransformHit(force, responses, m_settings.bInvertForcePhase)) {
         QXLOG(2, "Error calculating FFT");

@@ -65,11 +65,14 @@ public:
 
 private:
     void UpdateResults();
+    void ApplyExpWindow(double* const* responses);
 
     FRFChainSettings m_settings;
     FRFEstimator m_estimator;
     int m_nSamples = 0;
     int m_nOverRange = -1;
     double m_dCoefficient = 0.0;
+    std::vector<double> m_adExpWindow; // exp(-c i / (n - 1)) for the coefficient below
+    double m_dWindowCoefficient = 0.0;
     Result m_aResult[FRFEstimator::k_nMaxResponses];
 };

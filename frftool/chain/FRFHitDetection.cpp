@@ -85,14 +85,24 @@ bool IsDoubleHitDetected(const double* x, int n, double peak, int peakIndex, dou
 
 double GetBlockPeak(const double* x, int n)
 {
-    double peak = 0.0;
-    for (int i = 0; i < n; ++i)
-        peak = std::max(peak, std::fabs(x[i]));
-    return peak;
+    // Four running maxima, so the loop vectorises.
+    double m[4] = {0.0, 0.0, 0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const double a = std::fabs(x[i + k]);
+            m[k] = a > m[k] ? a : m[k];
+        }
+    }
+    for (; i < n; ++i)
+        m[0] = std::max(m[0], std::fabs(x[i]));
+    return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
 }
 
 bool IsOutOfRange(const double* x, int n, double limit)
 {
+    if (!(GetBlockPeak(x, n) > limit))
+        return false;
     for (int i = 0; i < n; ++i) {
         if (std::fabs(x[i]) > limit) {
             QXLOG(0, "Out of range (%f > %f)", x[i], limit);

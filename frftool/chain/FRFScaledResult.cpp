@@ -28,8 +28,8 @@ void Store(const double* magnitude, const double* phaseDeg, const double* cohere
     magnitudeScale = QXLib::GetNext125Value(max) / k_dFullScale;
     for (int i = 0; i < n; ++i) {
         outMagnitude[i] = ToCount(magnitude[i] / magnitudeScale);
-        outPhase[i] = ToCount(phaseDeg[i] / k_dPhaseScale);
-        outCoherence[i] = ToCount(coherence[i] / k_dCoherenceScale);
+        outPhase[i] = ToCount(phaseDeg[i] * k_dFullScale / 180.0);
+        outCoherence[i] = ToCount(coherence[i] * k_dFullScale);
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
+#include "FRFFastMath.h"
 #include "FRFHitChain.h"
 #include "FRFHitDetection.h"
 #include "FRFScaledResult.h"
@@ -241,4 +243,17 @@ TEST(FRFScaled, MagnitudeScaleIsTheNext125StepOverFullScale)
     EXPECT_EQ(m[1], 8388607);
     EXPECT_EQ(p[0], -8388607);
     EXPECT_EQ(c[0], 8388607);
+}
+
+TEST(FRFFastMath, Atan2MatchesTheLibraryInEveryQuadrant)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double y = u(rng) * std::pow(10.0, 6 * u(rng)), x = u(rng) * std::pow(10.0, 6 * u(rng));
+        ASSERT_NEAR(FRFFastMath::Atan2(y, x), std::atan2(y, x), 1e-14) << y << "," << x;
+    }
+    for (double y : {0.0, -0.0, 1.0, -1.0})
+        for (double x : {0.0, -0.0, 1.0, -1.0})
+            EXPECT_DOUBLE_EQ(FRFFastMath::Atan2(y, x), std::atan2(y, x)) << y << "," << x;
 }

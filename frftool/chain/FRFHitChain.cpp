@@ -69,6 +69,8 @@ FRFHitChain::HitStatus FRFHitChain::PrepareHit(double* force, double* const* res
             return eResponseOverRange;
         }
     }
+    if (!m_settings.bHammerHits)
+        return m_estimator.TransformHit(force, responses, m_settings.bInvertForcePhase) ? eAccepted : eTransformFailed;
     int peakIndex = pre - 1;
     double peak = 0.0;
     FRFHit::FindNextPeak(force, n, peakIndex, peak);

@@ -20,6 +20,7 @@ struct FRFChainSettings {
     bool bInvertForcePhase = false;
     bool bPhaseInverted = true; // motion over force (H = Gyy / |Gfy|)
     int nGoodCoherence = 80;
+    bool bHammerHits = true;    // false: continuous blocks, no hit checks and no hit windows
 };
 
 class FRFHitChain {

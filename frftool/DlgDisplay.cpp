@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "DataAcquisition.h"
+#include "DlgViewOption.h"
 #include "FRFDoc.h"
 #include "FRFPageHandOver.h"
 #include "FRFPages.h"
@@ -361,6 +362,7 @@ void DlgDisplay::ShowViewOptions()
 {
     QXLib::VarSaver<bool> saver(m_bViewOptionsOpen);
     m_bViewOptionsOpen = true;
-    // The view options page comes with its own files; until then the graphs stay as chosen.
-    InitDisplay();
+    DlgViewOption options(this);
+    if (options.DoModal() == IDOK)
+        InitDisplay();
 }

@@ -3,6 +3,7 @@
 
 #include "FRFPages.h"
 
+#include "DlgFRFFileMgr.h"
 #include "DlgMain.h"
 #include "QXLibLog.h"
 
@@ -14,9 +15,14 @@ ToolDialog* CreateSetupPage(CWnd*, const QXLib::Str&)
     return nullptr;
 }
 
-ToolDialog* CreateFileManager(CWnd*, int mode, int, const QXLib::Str&)
+ToolDialog* CreateFileManager(CWnd* parent, int mode, int fileManagerMode, const QXLib::Str& name)
 {
-    QXLOG(2, "FRF file manager (mode %d) is not part of this build", mode);
+    return new DlgFRFFileMgr(mode, fileManagerMode, parent, name);
+}
+
+ToolDialog* CreateReviewPage(CWnd*, unsigned, const QXLib::Str&)
+{
+    QXLOG(2, "FRF review page is not part of this build");
     return nullptr;
 }
 

@@ -15,6 +15,8 @@ ToolDialog* CreateSetupPage(CWnd* parent, const QXLib::Str& setupName);
 ToolDialog* CreateDisplayPage(CWnd* parent, unsigned titleId);
 // The file manager in one of its modes (2049 save measurement, 2050 review, ...).
 ToolDialog* CreateFileManager(CWnd* parent, int mode, int fileManagerMode, const QXLib::Str& name);
+// The review page of a stored measurement file already loaded into the document.
+ToolDialog* CreateReviewPage(CWnd* parent, unsigned titleId, const QXLib::Str& path);
 // A new main menu.
 ToolDialog* CreateMainMenu(CWnd* parent);
 

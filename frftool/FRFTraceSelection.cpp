@@ -1,25 +1,21 @@
 #include "FRFTraceSelection.h"
 
-#include "FRFParams.h"
+#include <cstdint>
 
-void FRFTraceSelection::Init(const FRFParams& params)
-{
-    const int force = params.GetForceChannel();
-    const int first = params.GetPhysicalChannel(0);
-    for (int mode : {0, 1})
-        m_aTraces[mode] = {{force, 0}, {first, 0}};
-    m_aTraces[2] = {{first, 1}, {first, 2}};
-    m_nViewMode = 0;
-}
+#include "ViewOptionHandler.h"
+
+void FRFTraceSelection::Init(const FRFParams&) { ViewOptionHandler::Instance()->InitTraceViewOption(); }
+
+int FRFTraceSelection::GetViewMode() const { return ViewOptionHandler::Instance()->GetViewMode(); }
+
+void FRFTraceSelection::SetViewMode(int mode) { ViewOptionHandler::Instance()->SetViewMode(mode); }
+
+int FRFTraceSelection::GetTraceCount() const { return ViewOptionHandler::Instance()->GetTraceCount(); }
 
 FRFTraceSelection::TraceInfo FRFTraceSelection::GetTrace(int i) const
 {
-    const std::vector<TraceInfo>& traces = m_aTraces[m_nViewMode];
-    return i >= 0 && i < static_cast<int>(traces.size()) ? traces[i] : TraceInfo{-1, -1};
-}
-
-void FRFTraceSelection::SetTraces(int viewMode, const std::vector<TraceInfo>& traces)
-{
-    if (viewMode >= 0 && viewMode <= 2 && traces.size() <= 4)
-        m_aTraces[viewMode] = traces;
+    std::int32_t input = -1, type = -1;
+    if (!ViewOptionHandler::Instance()->GetTrace(i, input, type))
+        return TraceInfo{-1, -1};
+    return TraceInfo{input, type};
 }

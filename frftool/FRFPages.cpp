@@ -5,6 +5,7 @@
 
 #include "DlgFRFFileMgr.h"
 #include "DlgMain.h"
+#include "DlgReview.h"
 #include "QXLibLog.h"
 
 namespace FRFPages {
@@ -20,10 +21,9 @@ ToolDialog* CreateFileManager(CWnd* parent, int mode, int fileManagerMode, const
     return new DlgFRFFileMgr(mode, fileManagerMode, parent, name);
 }
 
-ToolDialog* CreateReviewPage(CWnd*, unsigned, const QXLib::Str&)
+ToolDialog* CreateReviewPage(CWnd* parent, unsigned titleId, const QXLib::Str& path)
 {
-    QXLOG(2, "FRF review page is not part of this build");
-    return nullptr;
+    return new DlgReview(titleId, path, parent);
 }
 
 ToolDialog* CreateMainMenu(CWnd* parent) { return new DlgMain(parent); }

@@ -15,3 +15,6 @@ expect_line("${out}/done.txt" "text=\"Done: 5 averages. Save or restart.")
 expect_line("${out}/done.txt" "object=DisplayPortWnd" "text=\"DispPort1\"" "visible")
 expect_line("${out}/leave.txt" "object=QueryDlg" "visible")
 expect_png("${out}/done.png" 640 480)
+# The preview hits chose a force range in N and a response range in the sensor's unit.
+expect_line("${out}/autosetup.txt" "object=QueryDlg" "visible")
+expect_line("${out}/autosetup.txt" "text=\"Automatic set-up:\\nForce range " " N\\nResponse range " " g")

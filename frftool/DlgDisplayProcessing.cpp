@@ -230,7 +230,7 @@ bool DlgDisplay::StartAcquisitionRun()
 bool DlgDisplay::ReadBlock()
 {
     DataAcquisition* daq = DataAcquisitionIfc::Instance();
-    if (!daq)
+    if (!daq || m_ring.GetRingLength() < 1)
         return false;
     double scales[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {

@@ -51,6 +51,9 @@ QXDlgDataAcq::~QXDlgDataAcq()
 
 bool QXDlgDataAcq::StartAcquisition(int rangeMode, int channels, QXLib::Array<int>& ranges)
 {
+    // The running worker reads these: they change only between runs.
+    if (IsAcquiring())
+        return true;
     m_nRangeMode = rangeMode;
     m_nChannels = channels;
     m_arrInputRanges = ranges;

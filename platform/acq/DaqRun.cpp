@@ -188,6 +188,8 @@ void DaqRun::Render(int index, const int (&rangesMv)[DataAcquisition::k_nNumInpu
         b.dPeakMv = 0.0;
         std::int32_t lo = 0, hi = 0;
         for (int i = 0; i < n; ++i) {
+            if (!std::isfinite(mv[i])) // a simulation built in code with impossible values
+                mv[i] = 0.0;
             b.dPeakMv = std::max(b.dPeakMv, std::fabs(mv[i]));
             if (std::fabs(mv[i]) >= range)
                 b.bClipped = true;

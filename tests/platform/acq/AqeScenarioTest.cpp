@@ -155,7 +155,7 @@ TEST(AqeScenario, WavRecordingsMustExistAndHaveTheChannel)
 
 TEST(AqeScenario, TheBundledScenariosParseAndTheDefaultIsTheBuiltIn)
 {
-    const std::filesystem::path folder = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "platform" / "acq" / "scenarios";
+    const std::filesystem::path folder = QX_ACQ_SCENARIOS_DIR;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path(), std::ios::binary);

@@ -154,7 +154,7 @@ bool DlgDisplay::SetupChannels()
     SetupChain();
     if (!allSet) {
         // A channel the engine refused: say so and do not start.
-        SetStatus(12002);
+        SetStatus(1170);
     }
     return allSet;
 }

@@ -4,7 +4,6 @@
 
 #include "CWinApp.h"
 #include "DataAcquisition.h"
-#include "DataAcquisitionIfcControl.h"
 #include "CeWinApi.h"
 #include "QXDialog.h"
 #include "QXLibException.h"
@@ -77,8 +76,8 @@ bool HasAcquisition() { return QXLib::_IsValidPtr(DataAcquisitionIfc::Instance()
 void LoadCalibration()
 {
     try {
-        DataAcquisitionIfcControl::Calibration* calibration =
-            HasAcquisition() ? DataAcquisitionIfcControl::Instance().GetCalibration() : nullptr;
+        DataAcquisition::Calibration* calibration =
+            HasAcquisition() ? DataAcquisitionIfc::Instance()->GetCalibration() : nullptr;
         if (!calibration)
             QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
         else if (!calibration->LoadCalibValues())
@@ -92,7 +91,7 @@ void LoadCalibration()
 void StartDsp()
 {
     if (HasAcquisition())
-        DataAcquisitionIfcControl::Instance().StartDsp();
+        DataAcquisitionIfc::Instance()->StartDsp();
     else
         QXLOG(2, "No acquisition interface: DSP not started");
 }

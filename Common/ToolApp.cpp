@@ -4,7 +4,6 @@
 #include <cwchar>
 
 #include "DataAcquisition.h"
-#include "DataAcquisitionIfcControl.h"
 #include "PowerDownEvent.h"
 #include "QXCommonSetup.h"
 #include "QXDialog.h"
@@ -145,8 +144,8 @@ void ToolApp::StopDataAcquisition()
 {
     // Shut-down also runs after a start that failed for want of the interface.
     if (QXLib::_IsValidPtr(DataAcquisitionIfc::Instance())) {
-        DataAcquisitionIfcControl& daq = DataAcquisitionIfcControl::Instance();
-        if (daq.GetDataAcqState() != DataAcquisitionIfcControl::eStateStopped) {
+        DataAcquisition& daq = *DataAcquisitionIfc::Instance();
+        if (daq.GetDataAcqState() != DataAcquisition::eStateStopped) {
             QXLOG(0, "Stopping Data Acquisition\r\n");
             daq.Stop();
         }
@@ -159,7 +158,7 @@ int ToolApp::ExitInstance()
 {
     StopDataAcquisition();
     if (QXLib::_IsValidPtr(DataAcquisitionIfc::Instance()))
-        DataAcquisitionIfcControl::Instance().Close();
+        DataAcquisitionIfc::Instance()->Close();
     CloseAllDocuments(TRUE);
     CPowerDownEvent::Instance()->ShutDown();
     m_logger.Stop();

@@ -7,7 +7,6 @@
 #include "CeWindowDC.h"
 #include "CeWinApi.h"
 #include "DataAcquisition.h"
-#include "DataAcquisitionIfcControl.h"
 #include "DlgHelp.h"
 #include "Gdi.h"
 #include "PowerDownEvent.h"
@@ -419,8 +418,8 @@ LRESULT ToolDialog::_OnPowerCycled(WPARAM sequence, LPARAM)
         view->SwitchDisplay(true);
         view->RestoreBacklight();
         if (QXLib::_IsValidPtr(DataAcquisitionIfc::Instance())) {
-            DataAcquisitionIfcControl::Instance().RestoreSetup();
-            DataAcquisitionIfcControl::Instance().ApplySetup();
+            DataAcquisitionIfc::Instance()->RestoreSetup();
+            DataAcquisitionIfc::Instance()->ApplySetup();
         } else {
             QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
         }

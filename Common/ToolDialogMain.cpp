@@ -1,8 +1,10 @@
 #include "ToolDialogMain.h"
 
+#include "DataAcquisition.h"
 #include "QXCommonSetup.h"
 #include "QXFileMgr.h"
 #include "QXLibLog.h"
+#include "QXLibPlat.h"
 #include "QueryDlg.h"
 #include "ToolApp.h"
 
@@ -122,6 +124,28 @@ void ToolDialogMain::OnLaunchLastMeas()
         return;
     }
     OnFire();
+}
+
+void ToolDialogMain::OnDigitButton(int digit)
+{
+    constexpr int k_nBiasCheckModel = 3;
+    constexpr UINT k_nBiasPromptId = 12008;
+    QXLib::Str path;
+    QXLib::Array<DlgBiasCheck::InputCfg> inputs;
+    if (digit == 2 && IsShiftKeyPressed() && QXLib::Plat::Instance()->GetModelType() == k_nBiasCheckModel &&
+        GetSelectedSetupPath(path) && GetBiasCheckInputs(path, inputs) && inputs.GetNumElements() > 0) {
+        {
+            DlgBiasCheck check(inputs);
+            check.SetMsgBoxType(MB_OK);
+            check.Run(this, k_nBiasPromptId);
+        }
+        if (DataAcquisition* daq = DataAcquisitionIfc::Instance()) {
+            daq->RestoreSetup();
+            daq->ApplySetup();
+        }
+        return;
+    }
+    ToolDialog::OnDigitButton(digit);
 }
 
 bool ToolDialogMain::ProcessKeyCode(std::int32_t code)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "DlgBiasCheck.h"
 #include "QXCListCtrlCustomDrawHandler.h"
 #include "QXLibStr.h"
 #include "ToolDialog.h"
@@ -33,6 +34,8 @@ public:
     void OnFire() override;
     bool ToolOnInitDialog() override;
     bool ProcessKeyCode(std::int32_t code) override;
+    // Shift + 2 on instrument model 3 checks the sensor bias of the selected setup's inputs.
+    void OnDigitButton(int digit) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The selected item's setup, for its set-up page.
@@ -44,6 +47,8 @@ public:
     virtual bool GetSelectedSetupPath(QXLib::Str& path);
     virtual void DoSetup(const QXLib::Str& setupPath, const QXLib::Str& itemText);
     virtual void DoStart(const QXLib::Str& setupPath);
+    // The inputs a setup measures, for the bias check; the base knows none.
+    virtual bool GetBiasCheckInputs(const QXLib::Str&, QXLib::Array<DlgBiasCheck::InputCfg>&) { return false; }
 
     // The program's five item texts.
     virtual QXLib::Str GetSetupPrefix() = 0;

@@ -220,10 +220,10 @@ void DlgDisplay::SetStatus(int id)
     m_strStatus = line;
     const bool hints = id == 0 || id == -1 || m_bMeasurementComplete || p.m_ePreview == FRFParams::eAutoAccept;
     QXLib::Str shown = line;
-    shown += L"\r\n";
+    shown += L" \r\n";
     if (hints) {
         shown += FRFText::Load(k_nIdHint1);
-        shown += L"\r\n";
+        shown += L" \r\n";
         shown += FRFText::Load(k_nIdHint2);
     }
     // An error text stays readable for a while; texts set meanwhile show at the next refresh.

@@ -7,6 +7,7 @@
 // any automatic mode it first takes three preview hits to choose ranges, lines and window.
 
 #include <cstdint>
+#include <vector>
 
 #include "DisplayPortWnd.h"
 #include "FRFBlockRing.h"
@@ -17,6 +18,7 @@
 #include "QXLibBuf.h"
 #include "QXLibMutex.h"
 #include "QXLibStr.h"
+#include "QXLibWavReader.h"
 #include "SendraDisplayPort.h"
 
 class FRFDoc;
@@ -88,6 +90,9 @@ protected:
     // Block processing.
     void ProcessData();
     bool ReadBlock();
+    // Replaces the engine's samples with the recording "\\frf.wav" (16-bit, one channel per
+    // input, read on from where the last block ended and from its start again at its end).
+    void ReadEmulationData(double scales[4]);
     void ProcessHammerBlock();
     bool ProcessHit();
     bool ProcessContinuousBlock();
@@ -144,4 +149,8 @@ protected:
     FRFHitChain m_continuous;
     FRFTraceSelection m_traces;
     QXLib::Array<long> m_aanBlock[4];
+    QXLib::WavReader m_wav;
+    bool m_bEmulationOpen = false;
+    std::int64_t m_nEmulationPosition = 0;
+    std::vector<std::int16_t> m_anEmulation;
 };

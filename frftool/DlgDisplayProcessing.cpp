@@ -154,7 +154,7 @@ bool DlgDisplay::SetupChannels()
     SetupChain();
     if (!allSet) {
         // A channel the engine refused: say so and do not start.
-        SetStatus(12002);
+        SetStatus(1170);
     }
     return allSet;
 }
@@ -230,12 +230,16 @@ bool DlgDisplay::StartAcquisitionRun()
 bool DlgDisplay::ReadBlock()
 {
     DataAcquisition* daq = DataAcquisitionIfc::Instance();
-    if (!daq)
+    if (!daq || m_ring.GetRingLength() < 1)
         return false;
     double scales[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {
         daq->ReadTimeData(k, scales[k], m_aanBlock[k], 2);
         QXLOG(0, "Read time data: Ch%d", k + 1);
+    }
+    if (QXLib::FileSys::Exists(L"\\frf.wav")) {
+        QXLOG(0, "Emulating, use dummy data");
+        ReadEmulationData(scales);
     }
     const int n = m_aanBlock[0].GetNumElements();
     if (n < 1) {
@@ -252,6 +256,42 @@ bool DlgDisplay::ReadBlock()
             dst[i] = i < samples && i < have ? src[i] * scales[input] : 0.0;
     }
     return true;
+}
+
+void DlgDisplay::ReadEmulationData(double scales[4])
+{
+    if (!m_bEmulationOpen && m_wav.Open(L"\\frf.wav", 16384)) {
+        m_bEmulationOpen = true;
+        m_nEmulationPosition = 0;
+    }
+    const int n = m_aanBlock[0].GetNumElements();
+    if (!m_bEmulationOpen || n < 1)
+        return; // the engine's samples stay when there is no recording to read
+    m_anEmulation.resize(static_cast<std::size_t>(n));
+    for (int input = 0; input < 4; ++input) {
+        scales[input] = -1000.0 / 8388607.0; // a full-scale 16-bit value reads about 1000 units
+        QXLib::Array<long>& out = m_aanBlock[input];
+        out.SetNumElements(n);
+        int filled = 0;
+        std::int64_t position = m_nEmulationPosition;
+        // A recording shorter than the block is read from its start again until the block is full.
+        for (int pass = 0; filled < n && pass < 1 + n; ++pass) {
+            const int got = m_wav.Read(input, position, n - filled, m_anEmulation.data() + filled);
+            if (got <= 0) {
+                if (position == 0)
+                    break; // nothing to read on this channel
+                position = 0;
+                continue;
+            }
+            filled += got;
+            position += got;
+        }
+        for (int i = 0; i < n; ++i)
+            out[i] = i < filled ? static_cast<long>(m_anEmulation[i]) * -256 : 0;
+    }
+    m_nEmulationPosition += n;
+    if (m_nEmulationPosition >= m_wav.GetNumFrames())
+        m_nEmulationPosition %= std::max<std::int64_t>(m_wav.GetNumFrames(), 1);
 }
 
 void DlgDisplay::ProcessData()

@@ -260,7 +260,9 @@ void FRFParams::SetDefaults()
     m_strYAxisUnits = label ? label : L"";
 }
 
-void FRFParams::TranslateUnits()
+void FRFParams::TranslateUnits() { TranslateUnits(QXCommonSetup::Instance()->GetUnitType()); }
+
+void FRFParams::TranslateUnits(int)
 {
     for (int i = 0; i < m_astSensors.GetNumElements(); ++i) {
         SensorDefinition::SensorUnits units = m_astSensors[i].GetUnits();

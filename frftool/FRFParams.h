@@ -45,7 +45,10 @@ public:
     FRFParams& operator=(const FRFParams& other);
     ~FRFParams() override = default;
 
-    void TranslateUnits() override;
+    // Sensors and FRF units into the unit system of the common settings (the translators
+    // follow the common setting; the argument is the base's).
+    void TranslateUnits(int unitSystem) override;
+    void TranslateUnits();
     void SetDefaults() override;
 
     virtual void SetInputChannels(InputChannels value);

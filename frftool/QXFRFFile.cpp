@@ -148,7 +148,7 @@ bool QXFRFFile::Write(const wchar_t* path, FRFParams& params, const QXLib::Array
         columns[4].SetNumElements(n);
         columns[5].SetNumElements(n);
         for (int i = 0; i < n; ++i) {
-            QXComplex c;
+            QXComplex c(0.0, 0.0);
             c.SetPolar(magnitude[i], phase[i]);
             columns[4][i] = c.re;
             columns[5][i] = c.im;

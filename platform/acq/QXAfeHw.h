@@ -7,6 +7,13 @@
 
 namespace QXAfe {
 
+// The front end's trigger settings.
+struct Enums {
+    enum TrigSource { eTrigTTL = 1, eTrigExternal = 2, eTrigFreeRun = 7 }; // 1 is also the laser tachometer
+    enum Edge { eEdgePositive = 1, eEdgeNegative = 2 };
+    enum PullSource { ePullOn = 2, ePullOff = 3 };
+};
+
 class Hw {
 public:
     static Hw* Instance();

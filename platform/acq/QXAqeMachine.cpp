@@ -1,5 +1,6 @@
 #include "QXAqeMachine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -25,12 +26,14 @@ std::vector<double> Machine::Render(int input, double fs, int n, double t0) cons
     }
 
     const double fDefect = fRun * dDefectOrder;
-    if (in.dImpactPeak != 0.0 && fDefect > 0.0 && dResonanceHz < fs / 2.0) {
+    if (in.dImpactPeak != 0.0 && fDefect > 0.0 && dResonanceHz > 0.0 && dResonanceHz < fs / 2.0 && dDamping > 0.0 &&
+        dDamping < 1.0) {
         const double wn = twoPi * dResonanceHz;
         const double decay = dDamping * wn;
         const double wd = wn * std::sqrt(1.0 - dDamping * dDamping);
         const double ringTime = 12.0 / decay; // exp(-12): below every level that matters
-        const int lookBack = static_cast<int>(std::ceil(ringTime * fDefect)) + 1;
+        // The scenario bounds this; the cap keeps a machine built in code from stalling a block.
+        const int lookBack = static_cast<int>(std::min(std::ceil(ringTime * fDefect), 4096.0)) + 1;
         for (int i = 0; i < n; ++i) {
             const double t = t0 + i / fs;
             const long long kLast = static_cast<long long>(std::floor(t * fDefect));

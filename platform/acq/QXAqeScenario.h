@@ -1,32 +1,40 @@
 #pragma once
-// The scenario of the simulated instrument: a small text file that picks the machine the
-// sensors sit on and the engine faults to inject. Without one the engine runs
-// Machine::Default() without faults.
+// The scenario of the simulated instrument: a small text file that says what the inputs are
+// connected to (hammer, structure, noise, the rotating machine and its tachometer, WAV
+// recordings), the sensor biases, and the faults to show. It feeds both the acquisition
+// interface (DataAcquisition) and the spectrum engine (QXAqe::Engine). Without a scenario
+// both run the bundled default (scenarios/default.txt). The format, with examples, is in
+// README.md beside this file.
 //
-// One "key = value" per line; "#" starts a comment. Levels in g (peak; noise RMS):
-//   rpm = 1500                  defect_order = 3.57     resonance_hz = 3000
-//   damping = 0.05              seed = 1
-//   x.harmonics = 0.2 0.08 0.03 (orders 1, 2, 3, ...; also y., z.)
-//   x.impact = 2.0              x.noise = 0.005
-//   fault.refuse_start = 1      fault.empty_spectrum_block = 0
-//   fault.sensor_fault_input = 1  fault.stop_after_blocks = 2  fault.block_delay_ms = 500
-// Keys of other parts of the simulated instrument are skipped; a malformed value of a known
-// key rejects the whole file.
+// Every value has its range. A file with an unknown key, a malformed or out-of-range value,
+// or a WAV recording that is missing or of the wrong shape is refused as a whole, with its
+// name and line, and changes nothing.
 
+#include "DaqSimulation.h"
 #include "QXAqeEngine.h"
-#include "QXAqeMachine.h"
 #include "QXLibStr.h"
+
+#include <string>
 
 namespace QXAqe {
 
+struct ScenarioData {
+    DaqSimulation daq; // its machine is the engine's too
+    Engine::Faults engineFaults;
+};
+
 class Scenario {
 public:
-    // Fills machine and faults from text (starting from the defaults); false, with the number
-    // of the first bad line (from 1) and the outputs unchanged, on a malformed line.
-    static bool Parse(const QXLib::Str& text, Machine& machine, Engine::Faults& faults, int* badLine = nullptr);
-    // Reads the file at a device path into the engine; false (engine unchanged, logged) when
-    // it cannot be read or parsed.
-    static bool Apply(const QXLib::Str& devicePath);
+    static ScenarioData Default();
+    // Parses text (the file shown as name in errors) over the defaults; false with "name
+    // line N: what is wrong" in error, and out unchanged.
+    static bool Parse(const QXLib::Str& text, const QXLib::Str& name, ScenarioData& out, std::string& error);
+    // Reads and parses the file at a device path and installs it; false (nothing changed,
+    // logged, and the reason in error when asked) when it cannot be read or parsed. shownName
+    // names the file in the error (default: the device path).
+    static bool Apply(const QXLib::Str& devicePath, std::string* error = nullptr, const QXLib::Str& shownName = L"");
+    // Puts a scenario into the acquisition interface and the engine.
+    static void Install(const ScenarioData& data);
 };
 
 } // namespace QXAqe

@@ -85,4 +85,11 @@ enum State : int {
 
 constexpr int k_nMaxChannels = 4;
 
+// Input range codes 0 .. 25: full scales on a 1-2-5 ladder (Params::InputRangeToVal).
+enum InputRange : int {
+    eInputRangeFirst = 0,
+    eInputRangeLast = 25,
+    eNumInputRanges = 26,
+};
+
 } // namespace QXAqe

@@ -18,9 +18,17 @@ std::vector<double> Linear(double min, double max, int wanted)
         if (step >= raw)
             break;
     }
-    const double first = std::ceil(min / step - 1e-9) * step;
-    for (double v = first; v <= max + step * 1e-9 && ticks.size() < 64; v += step)
-        ticks.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+    // A smaller step while the range would show fewer than three ticks.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        ticks.clear();
+        const double first = std::ceil(min / step - 1e-9) * step;
+        for (double v = first; v <= max + step * 1e-9 && ticks.size() < 64; v += step)
+            ticks.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+        if (ticks.size() >= 3)
+            break;
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        step *= mantissa > 4.0 ? 0.4 : 0.5; // 5 -> 2 -> 1 -> 0.5
+    }
     return ticks;
 }
 

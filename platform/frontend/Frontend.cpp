@@ -80,10 +80,8 @@ bool ApplyScenario(const std::string& hostFile, std::string& error)
         error = "cannot write the scenario into the device root";
         return false;
     }
-    if (!QXAqe::Scenario::Apply(kScenarioDevicePath)) {
-        error = hostFile + ": the scenario is malformed (see the log for the line)";
+    if (!QXAqe::Scenario::Apply(kScenarioDevicePath, &error, QXLib::Str::FromUtf8(hostFile)))
         return false;
-    }
     return true;
 }
 

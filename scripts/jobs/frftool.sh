@@ -16,6 +16,6 @@ mkdir -p "$out"
 device="$out/DeviceRoot"
 "$program" --device-root "$device" --out "$out" --screen-mode 2 \
   --script "$root/frftool/scripts/frftool_main_job.txt"
-# The saved measurement files, beside the screenshots.
-find "$device" -iname '*.csv' -path '*FRF*' -exec cp {} "$out/" \;
+# The measurement files saved, beside the screenshots.
+find "$device" -path '*/FRF/*' -not -path '*/System/*' -iname '*.csv' -exec cp {} "$out/" \;
 ls "$out"

@@ -1,6 +1,7 @@
 #include "PowerDownEvent.h"
 
 #include "CWnd.h"
+#include "DataAcquisition.h"
 #include "CeHost.h"
 #include "CeInput.h"
 #include "CePower.h"
@@ -14,7 +15,6 @@
 #include "QXSplash.h"
 #include "TestSupport.h"
 #include "ToolGlobals.h"
-#include "DataAcquisitionIfcControl.h"
 #include "QXAfeHw.h"
 
 #include <gtest/gtest.h>
@@ -225,8 +225,8 @@ protected:
 TEST_F(PowerCycleStepsTest, FirstWindowBringsUpAndLastWindowFinishes)
 {
     QXDialog::SetScreenMode(1);
-    auto& acquisition = DataAcquisitionIfcControl::Instance();
-    acquisition.Reset();
+    auto& acquisition = DataAcquisition::Simulated();
+    acquisition.ResetForTests();
     QXAfe::Hw::Instance()->ResetForTests();
     CPowerDownEvent::PreOnPowerCycled(CPowerDownEvent::eSeqFirst, nullptr);
     EXPECT_TRUE(QXSplash::IsShown());

@@ -69,7 +69,7 @@ public:
         r.offRoute = IsOffRoute();
         r.memDB = IsMemDB();
         if (r.startAcquisition)
-            DataAcquisitionIfcControl::Instance().Start();
+            DataAcquisition::Simulated().Start();
         ::PostQuitMessage(0); // the main loop ends at once after a good start
     }
 };
@@ -145,8 +145,8 @@ TEST_F(ToolAppTest, StartsInOrderAndShutsDownInOrder)
     }
 
     // The engine was stopped already: no Stop, but idle and close.
-    EXPECT_EQ((std::vector<std::string>{"SetIdle", "Close"}), DataAcquisitionIfcControl::Instance().GetCalls());
-    const auto idle = DataAcquisitionIfcControl::Instance().GetIdle();
+    EXPECT_EQ((std::vector<std::string>{"SetIdle", "Close"}), DataAcquisition::Simulated().GetCalls());
+    const auto idle = DataAcquisition::Simulated().GetIdle();
     EXPECT_EQ(4, idle.nMode);
     EXPECT_EQ(40.0, idle.dLevel);
     EXPECT_EQ(1, idle.nFlag);
@@ -156,8 +156,8 @@ TEST_F(ToolAppTest, ExitStopsARunningAcquisitionFirst)
 {
     record.startAcquisition = true;
     EXPECT_EQ(0, Run());
-    EXPECT_EQ((std::vector<std::string>{"Start", "Stop", "SetIdle", "Close"}), DataAcquisitionIfcControl::Instance().GetCalls());
-    EXPECT_TRUE(DataAcquisitionIfcControl::Instance().IsClosed());
+    EXPECT_EQ((std::vector<std::string>{"Start", "Stop", "SetIdle", "Close"}), DataAcquisition::Simulated().GetCalls());
+    EXPECT_TRUE(DataAcquisition::Simulated().IsClosed());
 }
 
 TEST_F(ToolAppTest, FailedStartsLeaveNoLedOnNoSplashAndExitNonZero)
@@ -194,7 +194,7 @@ TEST_F(ToolAppTest, FailedStartsLeaveNoLedOnNoSplashAndExitNonZero)
         EXPECT_TRUE(log.Contains("Start failed"));
         EXPECT_EQ(c.supplySwitchedOn, Describe(SupplyAndLeds()).find("S=1") != std::string::npos);
         // Shut-down never reaches a missing interface.
-        EXPECT_EQ(c.interfaceCalls, DataAcquisitionIfcControl::Instance().GetCalls());
+        EXPECT_EQ(c.interfaceCalls, DataAcquisition::Simulated().GetCalls());
         EXPECT_EQ(nullptr, AfxGetMainWnd());
         EXPECT_EQ(0, Ce::GetWindowCount());
     }

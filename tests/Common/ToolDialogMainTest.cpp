@@ -25,6 +25,8 @@
 #include "ResourceLibrary.h"
 #include "TestSupport.h"
 #include "ToolDialogMain.h"
+#include "DataAcquisition.h"
+#include "QXLibPlat.h"
 #include "WindowPump.h"
 
 using QXLib::Str;
@@ -78,9 +80,45 @@ public:
     void DoStart(const Str& path) override { m_calls.actions.push_back("start " + path.ToUtf8()); }
     void OnReview() override { m_calls.actions.push_back("review"); }
     void OnItemChanged(int item) override { m_calls.changes.push_back(item); }
+    bool GetBiasCheckInputs(const Str&, QXLib::Array<DlgBiasCheck::InputCfg>& inputs) override
+    {
+        for (const auto& in : biasInputs)
+            inputs.Append(in);
+        return true;
+    }
+    std::vector<DlgBiasCheck::InputCfg> biasInputs;
 
 private:
     Calls& m_calls;
+};
+
+// Answers the bias check with its first soft key once its rows are shown.
+class BiasCheckAnswerer : public Ce::InputSource {
+public:
+    bool Poll(Ce::InputEvent& event) override
+    {
+        auto* check = dynamic_cast<DlgBiasCheck*>(QueryDlg::GetCurrent());
+        if (m_pending.empty() && check && check->m_hWnd && check->m_hWnd != m_answered && check->GetList().m_hWnd &&
+            check->GetList().GetItemCount() > 0) {
+            m_answered = check->m_hWnd;
+            rows = check->GetList().GetItemCount();
+            for (BYTE vk : {static_cast<BYTE>(QXKeypad::kSoftKey1 + 5), static_cast<BYTE>(QXKeypad::kSoftKey1 + 5)}) {
+                m_pending.push_back(Ce::InputEvent{vk, true, 0, 0});
+                m_pending.push_back(Ce::InputEvent{vk, false, 0, 0});
+            }
+        }
+        if (m_pending.empty())
+            return false;
+        event = m_pending.front();
+        m_pending.pop_front();
+        return true;
+    }
+    void Idle(std::uint32_t, const std::function<bool()>&) override {}
+    int rows = 0;
+
+private:
+    HWND m_answered = nullptr;
+    std::deque<Ce::InputEvent> m_pending;
 };
 
 // Answers each query that opens with the soft key that carries the wanted key id.
@@ -435,3 +473,32 @@ TEST(MainMenuSplitPrefix, DollarNamesCarryAPrefixUpToTheFirstBlank)
 }
 
 } // namespace
+
+TEST_F(MainMenuTest, ShiftTwoChecksTheSensorBiasOfTheSelectedSetup)
+{
+    Open();
+    DataAcquisition::Simulated().ResetForTests();
+    page->biasInputs = {{0, 0}, {1, 1}};
+    auto answerer = std::make_shared<BiasCheckAnswerer>();
+    Ce::SetInputSource(answerer);
+    Key(QXKeypad::kShift);
+    Key('2');
+    EXPECT_EQ(2, answerer->rows);
+    const auto daqCalls = DataAcquisition::Simulated().GetCalls();
+    ASSERT_GE(daqCalls.size(), 3u);
+    EXPECT_EQ("SetupChannel", daqCalls[1]);
+    EXPECT_EQ((std::vector<std::string>{"RestoreSetup", "ApplySetup"}),
+              std::vector<std::string>(daqCalls.end() - 2, daqCalls.end()))
+        << "the measurement set-up is back";
+
+    // Another instrument model, or no inputs: the digit is an ordinary digit.
+    DataAcquisition::Simulated().ResetForTests();
+    QXLib::Plat::Instance()->SetModelType(2);
+    Key(QXKeypad::kShift);
+    Key('2');
+    QXLib::Plat::Instance()->SetModelType(3);
+    page->biasInputs.clear();
+    Key(QXKeypad::kShift);
+    Key('2');
+    EXPECT_TRUE(DataAcquisition::Simulated().GetCalls().empty());
+}

@@ -133,20 +133,20 @@ TEST_F(ToolDialogTest, PowerCycleRefreshesTheInterfaceAndSurvivesAFailingPage)
     ::PostMessage(page->m_hWnd, g_nPowerCycledMsg, 2, 0);
     Pump();
     EXPECT_EQ(1, page->powerCycles);
-    EXPECT_EQ((std::vector<std::string>{"RestoreSetup", "ApplySetup", "StartDsp"}), DataAcquisitionIfcControl::Instance().GetCalls());
+    EXPECT_EQ((std::vector<std::string>{"RestoreSetup", "ApplySetup", "StartDsp"}), DataAcquisition::Simulated().GetCalls());
 
     // Without the interface nothing reaches it; a page that throws is logged and counted.
-    DataAcquisitionIfcControl::Instance().Reset();
+    DataAcquisition::Simulated().ResetForTests();
     DataAcquisitionIfc::SetAvailable(false);
     ::PostMessage(page->m_hWnd, g_nPowerCycledMsg, 2, 0);
     Pump();
-    EXPECT_TRUE(DataAcquisitionIfcControl::Instance().GetCalls().empty());
-    EXPECT_EQ(0, DataAcquisitionIfcControl::Instance().GetCalibration()->GetLoadCount());
+    EXPECT_TRUE(DataAcquisition::Simulated().GetCalls().empty());
+    EXPECT_EQ(0, DataAcquisition::Simulated().GetCalibration()->GetLoadCount());
     page->throwOnPowerCycle = true;
     ::PostMessage(page->m_hWnd, g_nPowerCycledMsg, 2, 0);
     Pump();
     EXPECT_EQ(3, page->powerCycles);
-    EXPECT_TRUE(DataAcquisitionIfcControl::Instance().GetCalls().empty());
+    EXPECT_TRUE(DataAcquisition::Simulated().GetCalls().empty());
     EXPECT_EQ(1, QXLib::Exception::GetCount());
     EXPECT_TRUE(::IsWindow(page->m_hWnd));
 }

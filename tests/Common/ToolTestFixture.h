@@ -15,7 +15,6 @@
 #include "CeInput.h"
 #include "CeLoop.h"
 #include "DataAcquisition.h"
-#include "DataAcquisitionIfcControl.h"
 #include "QXDialog.h"
 #include "QXLibException.h"
 #include "QXLibPlat.h"
@@ -117,7 +116,7 @@ protected:
         QXLib::Plat::Instance()->Reset();
         QXLib::Exception::Reset();
         DataAcquisitionIfc::SetAvailable(true);
-        DataAcquisitionIfcControl::Instance().Reset();
+        DataAcquisition::Simulated().ResetForTests();
         WriteLibrary("strings_9.txt", "10204\tStarting\n65534\tTester\n65533\t1.2 RC3 build 77\n");
         // The shared templates (message box, ...) and a plain page.
         WriteLibrary("dialogs.txt", ReadSource("resources/common/dialogs.txt") +
@@ -132,7 +131,7 @@ protected:
             QXSplash::HideSplashScreen();
         QXRes::ResourceLibrary::Instance().Unload();
         DataAcquisitionIfc::SetAvailable(true);
-        DataAcquisitionIfcControl::Instance().Reset();
+        DataAcquisition::Simulated().ResetForTests();
         QXLib::Plat::Instance()->Reset();
         QXLib::SingletonManager::Instance()->Reset();
         QXDialog::SetScreenMode(2);

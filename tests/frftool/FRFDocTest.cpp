@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "FRFDoc.h"
+#include "QXFileMgr.h"
 
 TEST(FRFDoc, ChannelFileNames)
 {
     for (const wchar_t* name : {L"A.csv", L"-X", L"AX.csv"})
-        EXPECT_FALSE(FRFDoc::IsChannelFileName(name)) << QXLib::Str(name);
+        EXPECT_FALSE(FRFDoc::IsChannelFileName(name));
     for (const wchar_t* name : {L"A-X.csv", L"dir\\A-Z.csv", L"0007Y.csv"})
-        EXPECT_TRUE(FRFDoc::IsChannelFileName(name)) << QXLib::Str(name);
+        EXPECT_TRUE(FRFDoc::IsChannelFileName(name));
     EXPECT_EQ(FRFDoc::GetChannelFromFileName(L"\\a\\Beam-Y.csv"), 1);
     EXPECT_EQ(FRFDoc::GetChannelLetter(2), QXLib::Str(L"Z"));
     EXPECT_EQ(FRFDoc::GetChannelLetter(7), QXLib::Str(L"X"));
@@ -27,6 +28,7 @@ TEST(FRFDoc, SiblingsAreTheSameTitleWithAnotherLetterOnly)
 
 TEST(FRFDoc, NumLinesSizesTheChannelsAsked)
 {
+    QXFileMgr::SetModuleId(QXFileMgr::eModuleFRF);
     FRFDoc doc;
     doc.SetNumLines(2, 400);
     EXPECT_EQ(doc.GetMagnitude(0).GetNumElements(), 401);

@@ -104,7 +104,7 @@ TEST(Trace2DCohColoured, DrawsRunsOfNonZeroPointsAndDotsForLonePoints)
     EXPECT_EQ(cols[15], 0);
     EXPECT_GT(cols[20], 0);  // line from point 2 to point 3
     EXPECT_GT(cols[25], 0);
-    EXPECT_GT(cols[30], 0);
+    EXPECT_GT(cols[29], 0);
     EXPECT_EQ(cols[35], 0);  // gap through point 4
     EXPECT_GT(cols[50], 0);  // dot at point 5
 

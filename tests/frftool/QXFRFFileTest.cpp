@@ -2,6 +2,7 @@
 
 #include "FRFParams.h"
 #include "QXFRFFile.h"
+#include "QXLibFileSys.h"
 #include "TestSupport.h"
 
 namespace {
@@ -18,7 +19,8 @@ QXLib::Array<long> Counts(std::initializer_list<long> values)
 
 TEST(QXFRFFile, MeasurementRoundTripKeepsParametersAndResults)
 {
-    TempDeviceRoot root;
+    QXTest::TempDeviceRoot root;
+    QXLib::FileSys::CreateFolder(L"\\Internal Disk\\FRF");
     QXFRFFile file(L"FRF");
     FRFParams written;
     written.SetInputChannels(FRFParams::eCH1CH2);
@@ -54,7 +56,8 @@ TEST(QXFRFFile, MeasurementRoundTripKeepsParametersAndResults)
 
 TEST(QXFRFFile, SetupFileHasNoTracesAndReadsBack)
 {
-    TempDeviceRoot root;
+    QXTest::TempDeviceRoot root;
+    QXLib::FileSys::CreateFolder(L"\\Internal Disk\\FRF");
     QXFRFFile file(L"FRF");
     FRFParams written;
     written.m_nGoodCoherence = 150; // out of range: reads back as 80
@@ -70,7 +73,8 @@ TEST(QXFRFFile, SetupFileHasNoTracesAndReadsBack)
 
 TEST(QXFRFFile, ForeignOrBrokenFilesChangeNothing)
 {
-    TempDeviceRoot root;
+    QXTest::TempDeviceRoot root;
+    QXLib::FileSys::CreateFolder(L"\\Internal Disk\\FRF");
     QXFRFFile file(L"FRF");
     FRFParams p;
     p.m_nGoodCoherence = 42;

@@ -23,4 +23,4 @@ expect_failed_run(OPTION 2 "unknown host option --colour")
 # A malformed scenario of the simulated instrument stops the run before the program starts.
 file(WRITE "${RUN}/bad-scenario.txt" "rpm = fast\n")
 run_pageprog(SCENARIO ${common} --scenario "${RUN}/bad-scenario.txt" --script "${SCRIPTS}/pageprog_ends_early.txt")
-expect_failed_run(SCENARIO 2 "the scenario is malformed")
+expect_failed_run(SCENARIO 2 "bad-scenario.txt line 1: rpm needs a number")

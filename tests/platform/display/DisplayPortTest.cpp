@@ -165,3 +165,9 @@ TEST(GraphTicks, OneTwoFiveStepsAndDecades)
     EXPECT_EQ(GraphTicks::Label(0.25, 0.05), L"0.25");
     EXPECT_EQ(GraphTicks::Label(1500.0, 500.0), L"1500");
 }
+
+TEST(GraphTicks, AtLeastThreeTicksOnAnyRange)
+{
+    EXPECT_EQ(GraphTicks::Linear(-180.0, 180.0, 2), (std::vector<double>{-100.0, 0.0, 100.0}));
+    EXPECT_GE(GraphTicks::Linear(-200.0, 200.0, 1).size(), 3u);
+}

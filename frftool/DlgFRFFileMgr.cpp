@@ -165,7 +165,7 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
             Report(k_nSaveFailedText);
             return 0;
         }
-        next = FRFPages::CreateSetupPage(GetParent(), QXLib::Str());
+        next = FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path));
         break;
     case eOpenSetup:
     case eReview:

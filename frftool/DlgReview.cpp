@@ -6,9 +6,9 @@
 #include "FRFPageHandOver.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
+#include "FRFStartCheck.h"
 #include "QXFileMgr.h"
 #include "QXLibFileSys.h"
-#include "QXCommonSetup.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
 #include "ToolView.h"
@@ -17,7 +17,6 @@
 namespace {
 
 constexpr UINT k_nSkippedText = 2061;
-constexpr UINT k_nIcpQuestion = 10243;
 
 const QXDialog::KeyInfo k_aKeys[] = {
     {0, DlgReview::eSetUp, 2, true, true, 4000},
@@ -177,17 +176,6 @@ void DlgReview::OpenSetup()
 
 void DlgReview::StartMeasurement()
 {
-    FRFParams& params = GetParams();
-    // What the check takes over stays only for a start that goes ahead.
-    const FRFParams before(params);
-    if (!QXFileMgr::CheckDiskSpaceOnMemory(params.GetSaveStorage(), 0, 0) || !params.CheckAutoSettings()) {
-        params = before;
-        return;
-    }
-    if (QXCommonSetup::Instance()->GetIcpMode() != QXCommonSetup::eIcpAutomatic &&
-        QueryDlg::MsgBoxId(k_nIcpQuestion, MB_YESNO) == IDNO) {
-        params = before;
-        return;
-    }
-    FRFHandOver(this, FRFPages::CreateDisplayPage(GetParent(), 2056), "Error changing to new page");
+    if (FRFConfirmStart(GetParams()))
+        FRFHandOver(this, FRFPages::CreateDisplayPage(GetParent(), 2056), "Error changing to new page");
 }

@@ -1,20 +1,15 @@
-// The pages this build of the tool has. The setup page and the file manager come with their
-// own files; until then their hand-overs fail with a log line and the page stays.
+// The pages of the tool, made in one place.
 
 #include "FRFPages.h"
 
 #include "DlgFRFFileMgr.h"
 #include "DlgMain.h"
+#include "DlgMainSetup.h"
 #include "DlgReview.h"
-#include "QXLibLog.h"
 
 namespace FRFPages {
 
-ToolDialog* CreateSetupPage(CWnd*, const QXLib::Str&)
-{
-    QXLOG(2, "FRF setup page is not part of this build");
-    return nullptr;
-}
+ToolDialog* CreateSetupPage(CWnd* parent, const QXLib::Str& setupName) { return new DlgMainSetup(parent, setupName); }
 
 ToolDialog* CreateFileManager(CWnd* parent, int mode, int fileManagerMode, const QXLib::Str& name)
 {

@@ -150,7 +150,7 @@ bool DlgFRFFileMgr::OpenFile(const QXLib::Str& path, ToolDialog*& next, bool& is
     if (channel >= 0)
         ViewOptionHandler::Instance()->SetReviewChannel(channel);
     isSetup = !IsMeasurementFile(path);
-    next = isSetup ? FRFPages::CreateSetupPage(GetParent(), QXLib::Str())
+    next = isSetup ? FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path))
                    : FRFPages::CreateReviewPage(GetParent(), eReview, path);
     return true;
 }

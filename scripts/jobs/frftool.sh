@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # frftool headless on the bundled default scenario with the bundled key script: start, preview,
 # five hits, save (one FRF file per response channel), review the saved file. Writes the FRF
-# files, a screenshot of each page and the window-tree dumps to $QX_OUT/frftool/. Run by scripts/main-job.sh (QX_BUILD: the optimised build folder).
+# files, a screenshot of each page and the window-tree dumps to $QX_OUT/frftool/. Run by
+# scripts/main-job.sh (QX_BUILD: the optimised build folder).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${QX_BUILD:-$root/build-release}"

@@ -106,4 +106,32 @@ TEST_F(FrfSetupPageRun, ChangedItemsAreSavedAsASetupAndReadBack)
     EXPECT_DOUBLE_EQ(1000.0, params.m_dFmax);
 }
 
+// A stored setup opened from the review list: a frequency range the stepwise list does not hold
+// is kept through an edit and reaches the measurement started from the page.
+TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
+{
+    std::string setup = ReadText(fs::path(QX_SOURCE_ROOT) / "resources/Extensions/FRF/Setups/FRF_Beam.csv");
+    const std::string from = "Max Freq / Orders,1000,";
+    ASSERT_NE(std::string::npos, setup.find(from));
+    setup.replace(setup.find(from), from.size(), "Max Freq / Orders,3000,");
+    fs::create_directories(m_dir / "DeviceRoot" / "Internal Disk" / "FRF");
+    std::ofstream(m_dir / "DeviceRoot" / "Internal Disk" / "FRF" / "Odd.csv", std::ios::binary) << setup;
+
+    std::string script = "key F3\nkey Down\nkey Fire\ntree opened.txt\n";
+    // Start, then OK to the question about the automatic values.
+    script += Keys("Down", k_nAveragesRow) + "type 7\nkey Enter\nshot odd.png\nkey F5\nkey Fire\ntree started.txt\n";
+    ASSERT_EQ(0, Run(script));
+    EXPECT_NE(std::string::npos, ReadText(Out() / "opened.txt").find("object=DlgMainSetup id=0 text=\"FRF: Odd\""));
+    EXPECT_NE(std::string::npos, ReadText(Out() / "started.txt").find("object=DlgDisplay"));
+
+    QXLib::DeviceRoot::Set(m_dir / "DeviceRoot");
+    QXFRFFile file(L"FRF");
+    FRFParams params;
+    QXLib::Array<double> points, magnitude, phase, coherence;
+    ASSERT_TRUE(file.Read(L"\\Internal Disk\\System\\Extensions\\FRF\\FRF_LastMeast.csv", params, points,
+                          magnitude, phase, coherence));
+    EXPECT_EQ(7, params.m_nNumAverages);
+    EXPECT_DOUBLE_EQ(3000.0, params.m_dFmax);
+}
+
 } // namespace

@@ -132,7 +132,7 @@ int QXFileMgr::RefreshList()
         m_list.SetImageList(&m_largeImages, LVSIL_NORMAL);
         m_list.SetIconSpacing(k_nIconSpacingX, k_nIconSpacingY);
     } else {
-        m_list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT);
+        m_list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT | LVS_NOCOLUMNHEADER); // one column needs no title
         RECT client{};
         m_list.GetClientRect(&client);
         m_list.InsertColumn(0, L"item", LVCFMT_LEFT, client.right - client.left);

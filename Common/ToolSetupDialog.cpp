@@ -1,6 +1,7 @@
 #include "ToolSetupDialog.h"
 
 #include "AlphaNumDlg.h"
+#include "QueryDlg.h"
 #include "QXKeypad.h"
 #include "QXLibLog.h"
 
@@ -107,6 +108,38 @@ void ToolSetupDialog::OnChangeActiveItem(int item, int flag)
 void ToolSetupDialog::OnEditorOpened(int item) { QXLOG(0, "OnEditorOpened(%d)", item); }
 
 void ToolSetupDialog::OnEditorClosed(int item) { QXLOG(0, "OnEditorClosed(%d)", item); }
+
+void ToolSetupDialog::OnValueRefused(int item, const wchar_t* min, const wchar_t* max)
+{
+    QXLOG(1, "Value of item #%d refused", item);
+    QXLib::Str format;
+    format.LoadStringW(k_nValueOutOfRangeText);
+    QueryDlg::MsgBox(QXLib::FmtStr(static_cast<const wchar_t*>(format), min, max), MB_OK);
+    if (m_pConfigList && m_pConfigList->m_hWnd)
+        m_pConfigList->SetFocus(); // the editor stays open for the correction
+}
+
+void ToolSetupDialog::OnPlusMinusButton()
+{
+    if (m_pConfigList && m_pConfigList->IsEditorOpen()) {
+        m_pConfigList->SendMessage(WM_KEYDOWN, QXKeypad::kPlusMinus, 0);
+        return;
+    }
+    ToolDialog::OnPlusMinusButton();
+}
+
+bool ToolSetupDialog::ShowEditorKeys(KeyID backspace, KeyID enter)
+{
+    if (!SaveKeyInfoMap())
+        return false;
+    const std::vector<KeyInfo> rows = GetKeyInfoMap();
+    for (const KeyInfo& row : rows)
+        ChangeKeyInfoMap(row.nKeyID, BUTTON_HIDDEN, BUTTON_DISABLED, static_cast<int>(row.nTextID));
+    if (backspace >= 0)
+        ChangeKeyInfoMap(backspace, BUTTON_VISIBLE, BUTTON_ENABLED, k_nEditorBackspaceText);
+    ChangeKeyInfoMap(enter, BUTTON_VISIBLE, BUTTON_ENABLED, k_nEditorEnterText);
+    return true;
+}
 
 int ToolSetupDialog::GetKeyPosition(KeyID key) const
 {

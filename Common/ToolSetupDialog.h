@@ -35,9 +35,23 @@ public:
     void OnChangeActiveItem(int item, int flag) override;
     void OnEditorOpened(int item) override;
     void OnEditorClosed(int item) override;
+    // A typed value outside its limits: says which values the item takes.
+    void OnValueRefused(int item, const wchar_t* min, const wchar_t* max) override;
+
+    // The plus-minus key turns the sign of a number in the open editor.
+    void OnPlusMinusButton() override;
+
+    static constexpr UINT k_nValueOutOfRangeText = 10360;
+    static constexpr UINT k_nEditorBackspaceText = 10091;
+    static constexpr UINT k_nEditorEnterText = 10086;
 
     QxConfigListCtrl2* GetConfigList() const { return m_pConfigList; }
     QXDialogScroller& GetActiveItemScroller() { return m_activeItemScroller; }
+
+    // While an in-place editor is open only its keys show: backspace (label 10091; none when
+    // negative) and enter (label 10086). The page's keys are saved first, for
+    // RestoreKeyInfoMap; false (keys unchanged) when they could not be saved.
+    bool ShowEditorKeys(KeyID backspace, KeyID enter);
 
     // Soft-key position of a key id in the current layout's rows, or -1.
     int GetKeyPosition(KeyID key) const;

@@ -18,6 +18,9 @@ public:
     virtual void OnChangeActiveItem(int item, int flag) = 0;
     virtual void OnEditorOpened(int item) = 0;
     virtual void OnEditorClosed(int item) = 0;
+    // A typed number outside the item's limits (or no number) was not taken; the editor stays
+    // open with the typed text. The limits come as the item shows its values.
+    virtual void OnValueRefused(int /*item*/, const wchar_t* /*min*/, const wchar_t* /*max*/) {}
 
 protected:
     ~ConfigListEditNotifyHandler() override = default;

@@ -1,5 +1,6 @@
 #include "ConfigListItem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <iterator>
@@ -111,4 +112,42 @@ int ConfigListItem::NotifyValue() const
     default:
         return 0;
     }
+}
+
+std::wstring ConfigListItem::MinText() const
+{
+    return kind == eDouble ? FormatDouble(dMin, decimals) : std::to_wstring(nMin);
+}
+
+std::wstring ConfigListItem::MaxText() const
+{
+    return kind == eDouble ? FormatDouble(dMax, decimals) : std::to_wstring(nMax);
+}
+
+std::wstring ConfigListItem::Stepped(const std::wstring& typed, int steps) const
+{
+    if (kind == eDouble) {
+        double value = dValue;
+        if (!ParseDouble(typed, value))
+            value = dValue;
+        const double step = dStep > 0 ? dStep : 1.0;
+        return FormatDouble(std::clamp(value + steps * step, dMin, dMax), decimals);
+    }
+    if (kind == eInteger) {
+        int value = nValue;
+        if (!ParseInteger(typed, value))
+            value = nValue;
+        const long long step = nStep > 0 ? nStep : 1;
+        const long long moved = std::clamp(static_cast<long long>(value) + steps * step, static_cast<long long>(nMin),
+                                           static_cast<long long>(nMax));
+        return std::to_wstring(moved);
+    }
+    return typed;
+}
+
+std::wstring ConfigListItem::SignToggled(const std::wstring& typed)
+{
+    if (!typed.empty() && typed.front() == L'-')
+        return typed.substr(1);
+    return L"-" + typed;
 }

@@ -30,4 +30,12 @@ struct ConfigListItem {
     bool Commit(const std::wstring& typed);
     // The value reported with a change.
     int NotifyValue() const;
+    // The limits of a number item as its values are shown.
+    std::wstring MinText() const;
+    std::wstring MaxText() const;
+    // The typed text of a number item moved by steps (negative: down), kept inside the limits;
+    // text that is no number starts from the item's value.
+    std::wstring Stepped(const std::wstring& typed, int steps) const;
+    // The typed text with its sign turned over.
+    static std::wstring SignToggled(const std::wstring& typed);
 };

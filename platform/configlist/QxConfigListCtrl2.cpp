@@ -302,6 +302,17 @@ LRESULT QxConfigListCtrl2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (OnKey(static_cast<UINT>(wParam)))
             return 0;
         break;
+    case WM_SETREDRAW:
+        m_bRedraw = wParam != 0;
+        if (m_bRedraw)
+            Invalidate(TRUE);
+        return 0;
+    case WM_PAINT:
+        if (!m_bRedraw) {
+            ValidateRect(nullptr); // drawn once redrawing is on again
+            return 0;
+        }
+        break;
     case WM_SIZE: {
         const LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);
         LayoutColumns();
@@ -392,7 +403,10 @@ bool QxConfigListCtrl2::OnEditorKey(UINT vk)
     } else if (IsDigitKey(vk)) {
         TypeDigit(static_cast<wchar_t>(vk));
     } else if ((vk == VK_SUBTRACT || vk == VK_OEM_MINUS) && item.kind != ConfigListItem::eText) {
-        m_strEdit += L'-';
+        m_strEdit = ConfigListItem::SignToggled(m_strEdit);
+        m_cTapKey = 0;
+    } else if ((vk == VK_LEFT || vk == VK_RIGHT) && item.kind != ConfigListItem::eText) {
+        m_strEdit = item.Stepped(m_strEdit, vk == VK_RIGHT ? 1 : -1);
         m_cTapKey = 0;
     } else if ((vk == VK_DECIMAL || vk == VK_OEM_PERIOD) && item.kind == ConfigListItem::eDouble) {
         m_strEdit += L'.';
@@ -434,6 +448,8 @@ void QxConfigListCtrl2::CommitEditor()
     } else if (!item.Commit(m_strEdit)) {
         // Out of its limits or not a number: the typed text stays for the user to correct.
         QXLOG(0, L"Settings list value refused: %s", m_strEdit.c_str());
+        if (m_pHandler)
+            m_pHandler->OnValueRefused(row, item.MinText().c_str(), item.MaxText().c_str());
         return;
     }
     const int value = item.NotifyValue(); // the handler may change the items

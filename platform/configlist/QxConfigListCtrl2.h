@@ -7,8 +7,10 @@
 // enter opens the editor, a digit opens it on a type-in row with the digit typed.
 // In the editor: a choice steps through its options with the arrows; a number or text takes
 // digits (text rows: multi-tap letters of SetAlphaChars, same key within k_nMultiTapMs),
-// '-' and '.' for numbers, VK_BACK deletes; VK_RETURN commits (numbers only inside their
-// limits, else the editor stays open with the typed text), VK_ESCAPE cancels.
+// '.' for decimals, the plus-minus key turns a number's sign over, left and right move a
+// number by its step inside its limits, VK_BACK deletes; VK_RETURN commits (numbers only inside
+// their limits, else the editor stays open with the typed text and the handler hears
+// OnValueRefused), VK_ESCAPE cancels. WM_SETREDRAW 0 holds the drawing until WM_SETREDRAW 1.
 
 #include <array>
 #include <string>
@@ -71,6 +73,7 @@ public:
     void CloseEditor();
     // What the open editor shows.
     std::wstring GetEditorText() const;
+    bool IsRedrawOn() const { return m_bRedraw; }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -102,4 +105,5 @@ private:
     wchar_t m_cTapKey = 0;
     size_t m_nTapIndex = 0;
     DWORD m_nTapTime = 0;
+    bool m_bRedraw = true;
 };

@@ -77,6 +77,18 @@ bool RealFft::Forward(const std::vector<double>& in, std::vector<std::complex<do
     return true;
 }
 
+bool RealFft::ForwardInto(const double* in, std::complex<double>* out, int n)
+{
+    if (n < 1 || !in || !out)
+        return false;
+    fftw_plan p = PlanCache::Instance().R2C(n);
+    if (!p)
+        return false;
+    // An out-of-place real-to-complex transform preserves its input.
+    fftw_execute_dft_r2c(p, const_cast<double*>(in), reinterpret_cast<fftw_complex*>(out));
+    return true;
+}
+
 bool RealFft::AmplitudeLines(const std::vector<double>& frame, int window, int lines,
                              std::vector<std::complex<double>>& out)
 {

@@ -18,6 +18,9 @@ public:
     // fewer than 2 x lines samples or the window is unknown.
     static bool AmplitudeLines(const std::vector<double>& frame, int window, int lines,
                                std::vector<std::complex<double>>& out);
+    // Forward transform of n real samples into n / 2 + 1 bins, into caller-owned storage:
+    // no allocation once the size has been planned. in is left unchanged.
+    static bool ForwardInto(const double* in, std::complex<double>* out, int n);
     // Backward complex transform of n bins into n samples (unnormalised, e^{+j} sign).
     static bool Backward(const std::vector<std::complex<double>>& in, std::vector<std::complex<double>>& out);
 };

@@ -21,6 +21,12 @@ public:
     void OnChangeActiveItem(int item, int flag) override { Add("active", item, flag); }
     void OnEditorOpened(int item) override { Add("opened", item); }
     void OnEditorClosed(int item) override { Add("closed", item); }
+    void OnValueRefused(int item, const wchar_t* min, const wchar_t* max) override
+    {
+        Add("refused", item);
+        limits = std::wstring(min) + L".." + max;
+    }
+    std::wstring limits;
 
 private:
     void Add(const char* what, int a, int b = -1)
@@ -148,9 +154,15 @@ TEST_F(ConfigListTest, NumberEntryIsCommittedOnlyInsideItsLimits)
         {1, {'1', '0', '1'}, false, L"1 avg"},             // above 100
         {1, {'0'}, false, L"1 avg"},                        // below 1
         {1, {'9', '9', '9', VK_BACK, VK_BACK}, true, L"9 avg"},
+        {1, {'9', '9', VK_RIGHT, VK_RIGHT}, true, L"100 avg"}, // the step stops at the limit
         {2, {'1', '2', VK_DECIMAL, '5'}, true, L"12.5 kHz"},
         {2, {VK_RETURN, VK_BACK, VK_BACK, VK_BACK, VK_DECIMAL}, false, L"0.5 kHz"}, // not a number
         {2, {VK_RETURN, VK_BACK, VK_BACK, VK_BACK, VK_SUBTRACT, '1'}, false, L"0.5 kHz"},
+        // The plus-minus key turns the sign over; twice gives it back.
+        {2, {'3', VK_OEM_MINUS, VK_OEM_MINUS}, true, L"3.0 kHz"},
+        // Left and right move by the step and stop at the limits.
+        {2, {VK_RETURN, VK_RIGHT, VK_RIGHT, VK_RIGHT}, true, L"2.0 kHz"},
+        {2, {VK_RETURN, VK_LEFT, VK_LEFT}, true, L"0.5 kHz"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -169,7 +181,10 @@ TEST_F(ConfigListTest, NumberEntryIsCommittedOnlyInsideItsLimits)
             EXPECT_EQ(c.cell, ValueCell(c.row));
             EXPECT_EQ("change " + std::to_string(c.row), handler.calls.at(1));
         } else {
-            EXPECT_EQ(1u, handler.calls.size()) << "only the editor opened";
+            EXPECT_EQ((std::vector<std::string>{"opened " + std::to_string(c.row), "refused " + std::to_string(c.row)}),
+                      handler.calls)
+                << "nothing taken, the refusal told";
+            EXPECT_EQ(c.row == 1 ? L"1..100" : L"0.5..20.0", handler.limits) << "limits as the item shows values";
             Keys({VK_ESCAPE});
             EXPECT_EQ(c.cell, ValueCell(c.row));
         }
@@ -206,6 +221,18 @@ TEST_F(ConfigListTest, EscapeCancelsAndTextTakesMultiTapLetters)
     EXPECT_FALSE(list.IsEditorOpen());
     ASSERT_TRUE(list.GetTextItem(L"Name", name));
     EXPECT_EQ(L"B21", name);
+}
+
+TEST_F(ConfigListTest, DrawingIsHeldWhileRedrawIsOff)
+{
+    list.SendMessage(WM_SETREDRAW, 0, 0);
+    EXPECT_FALSE(list.IsRedrawOn());
+    list.RemoveAllItems();
+    ASSERT_TRUE(list.AddIntegerItem(L"Averages", 1, 100, 1, L""));
+    list.SendMessage(WM_SETREDRAW, 1, 0);
+    EXPECT_TRUE(list.IsRedrawOn());
+    RECT update{};
+    EXPECT_TRUE(::GetUpdateRect(list.m_hWnd, &update, FALSE)) << "the whole list is drawn again";
 }
 
 } // namespace

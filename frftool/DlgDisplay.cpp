@@ -1,0 +1,368 @@
+#include "DlgDisplay.h"
+
+#include <iterator>
+
+#include "DataAcquisition.h"
+#include "DlgViewOption.h"
+#include "FRFDoc.h"
+#include "FRFPageHandOver.h"
+#include "FRFPages.h"
+#include "FRFParams.h"
+#include "FRFText.h"
+#include "QXFileMgr.h"
+#include "QXLibClock.h"
+#include "QXLibFlags.h"
+#include "QXLibLog.h"
+#include "QueryDlg.h"
+#include "ToolView.h"
+
+namespace {
+
+constexpr UINT k_nIdHelp = 10095;
+constexpr UINT k_nIdViewOptions = 4041;
+constexpr UINT k_nIdSave = 10214;
+constexpr UINT k_nIdRestart = 2052;
+constexpr UINT k_nIdExit = 10030;
+constexpr UINT k_nIdHint1 = 2110;
+constexpr UINT k_nIdHint2 = 2111;
+constexpr UINT k_nIdIcpInputs = 12010;
+constexpr std::uint64_t k_nErrorHoldMs = 1500;
+
+const QXDialog::KeyInfo kKeys[] = {
+    {0, DlgDisplay::eHelp, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdHelp},
+    {1, DlgDisplay::eViewOptions, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdViewOptions},
+    {3, DlgDisplay::eSave, QXDialog::KEYMAP_SIX_KEYS, false, false, k_nIdSave},
+    {4, DlgDisplay::eRestart, QXDialog::KEYMAP_SIX_KEYS, false, false, k_nIdRestart},
+    {5, DlgDisplay::eExit, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdExit},
+    {0, DlgDisplay::eHelp, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdHelp},
+    {100, DlgDisplay::eViewOptions, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdViewOptions},
+    {1, DlgDisplay::eRestart, QXDialog::KEYMAP_FOUR_KEYS, false, false, k_nIdRestart},
+    {2, DlgDisplay::eSave, QXDialog::KEYMAP_FOUR_KEYS, false, false, k_nIdSave},
+    {3, DlgDisplay::eExit, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdExit},
+};
+
+bool IsErrorStatus(int id) { return id == 1133 || id == 1135 || id == 1136 || id == 1166 || id == 1167; }
+
+} // namespace
+
+namespace FRFPages {
+ToolDialog* CreateDisplayPage(CWnd* parent, unsigned titleId) { return new DlgDisplay(titleId, parent); }
+} // namespace FRFPages
+
+DlgDisplay::DlgDisplay(UINT titleId, CWnd* parent)
+    : QXDlgDataAcq(k_nTemplate, 1, parent, DLG_PAGE), m_pDoc(ToolView::GetDoc<FRFDoc>()), m_nTitleId(titleId)
+{
+    FRFParams& p = GetParams();
+    m_nResponses = p.GetNumResponseChannels();
+    m_dExpCoefficient = p.m_dExpWindowCoefficient;
+    m_nFRFLines = m_nBlockLines = p.m_nNumLines;
+    m_bPreview = p.m_eHammerInputMode == FRFParams::eAutomatic || p.m_eResponseInputMode == FRFParams::eAutomatic ||
+                 p.m_eLinesMode == FRFParams::eAutomatic;
+    const int m = p.m_eMeasurement;
+    m_bPhaseInverted = !(m == FRFParams::eApparentmass || m == FRFParams::eImpedance || m == FRFParams::eStiffness);
+    QXLOG(0, m_bPhaseInverted ? "Measurement %d is inverted" : "Measurement %d is NOT inverted", m);
+    SetKeyInfoMap(static_cast<int>(std::size(kKeys)), kKeys);
+    DisableAudioControl();
+}
+
+DlgDisplay::~DlgDisplay() = default;
+
+void DlgDisplay::DoDataExchange(CDataExchange* dx) { ToolDialog::DoDataExchange(dx); }
+
+bool DlgDisplay::ToolOnInitDialog()
+{
+    if (!IsHeadphoneUiSuppressed())
+        GetParams().TranslateUnits();
+    ToolDialog::ToolOnInitDialog();
+    SetWindowText(FRFText::Load(m_nTitleId));
+    SetDlgItemText(k_nStatusControlId, L"");
+    StopAcquisition();
+    m_pDoc->SetNumLines(m_nResponses, GetParams().m_nNumLines);
+    SetupChannels();
+
+    // The graphs share the area of the two placeholder controls.
+    QXLOG(0, "Calculate placeholder rectangle");
+    RECT area{0, 0, 0, 0};
+    bool first = true;
+    for (int id : {k_nPlaceholderA, k_nPlaceholderB}) {
+        CWnd* item = GetDlgItem(id);
+        if (!item)
+            continue;
+        RECT r;
+        item->GetWindowRect(&r);
+        item->ShowWindow(SW_HIDE);
+        if (first) {
+            area = r;
+            first = false;
+        } else {
+            area.left = std::min(area.left, r.left);
+            area.top = std::min(area.top, r.top);
+            area.right = std::max(area.right, r.right);
+            area.bottom = std::max(area.bottom, r.bottom);
+        }
+    }
+    ScreenToClient(&area);
+    m_rcPlaceholder = area;
+
+    m_traces.Init(GetParams());
+    InitDisplay();
+    StartAcquisitionRun();
+    return false;
+}
+
+std::uint32_t DlgDisplay::HandleDataAcqMsg(DAQ_MSG message)
+{
+    QXLOG(0, "Handle DataAcqMsg %d", static_cast<int>(message));
+    QXLib::Lock lock(m_mutex);
+    std::uint32_t sleep = 0;
+    switch (message) {
+    case eDAQ_MSG_AUTORANGING:
+        QXLOG(0, "Autoranging");
+        SetStatus(10244);
+        sleep = 500;
+        break;
+    case eDAQ_MSG_ICP_ERROR:
+        QXLOG(0, "ICP error");
+        SetStatus(10108);
+        break;
+    case eDAQ_MSG_DSP_ERROR:
+        QXLOG(0, "DSP error");
+        SetStatus(10251);
+        m_ring.AbandonPendingHit();
+        break;
+    case eDAQ_MSG_START:
+        QXLOG(0, "Start");
+        SetStatus(10100);
+        break;
+    case eDAQ_MSG_START_DAQ:
+        QXLOG(0, "Start DAQ");
+        SetStatus(10252);
+        break;
+    case eDAQ_MSG_ACQUIRING:
+        QXLOG(0, "Acquiring");
+        break;
+    case eDAQ_MSG_DATA_READY: {
+        QXLOG(0, "Data Ready");
+        DataAcquisition* daq = DataAcquisitionIfc::Instance();
+        if (daq && daq->IsOrderLocked() && !m_bQueryOpen && !m_bViewOptionsOpen) {
+            ProcessData();
+        } else {
+            // A block that goes by unprocessed breaks a hit that waits for its later blocks.
+            m_ring.AbandonPendingHit();
+            QXLOG(0, "Acq not order locked (or popup displayed...");
+        }
+        break;
+    }
+    case eDAQ_MSG_CLIPPING:
+        QXLOG(0, "Clipping");
+        SetStatus(10253);
+        m_ring.AbandonPendingHit();
+        break;
+    default:
+        QXLOG(2, "Unknown message %d", static_cast<int>(message));
+        break;
+    }
+    QXLOG(0, "Acq msg handled, now sleep %dms", static_cast<int>(sleep));
+    return sleep;
+}
+
+void DlgDisplay::SetStatus(int id)
+{
+    const FRFParams& p = GetParams();
+    QXLib::Str line;
+    const QXLib::Str base = id > 0 ? FRFText::Load(static_cast<unsigned>(id)) : QXLib::Str();
+    switch (id) {
+    case 1140:
+        line = FRFText::Fill(1140, QXLib::FmtStr(L"%d", m_nPreviewHits), L"3");
+        break;
+    case 1138:
+    case 1165:
+        line = FRFText::Fill(static_cast<unsigned>(id), QXLib::FmtStr(L"%d", GetAveragesDone()));
+        break;
+    case 1137:
+    case 1164:
+        line = FRFText::Fill(static_cast<unsigned>(id), QXLib::FmtStr(L"%d", GetAveragesDone()),
+                             QXLib::FmtStr(L"%d", static_cast<int>(p.m_nNumAverages)));
+        break;
+    case 1139: {
+        DataAcquisition* daq = DataAcquisitionIfc::Instance();
+        const double span = daq ? daq->GetFrequencySpan() : 0.0;
+        line = FRFText::Fill(1139, QXLib::Str::SIFormat(span > 0.0 ? m_nFRFLines / span : 0.0, -1));
+        break;
+    }
+    case 10108: {
+        QXLib::Str inputs = FRFText::Load(k_nIdIcpInputs);
+        DataAcquisition* daq = DataAcquisitionIfc::Instance();
+        const std::uint32_t bits = daq ? daq->GetIcpErrorChanBits() : 0;
+        if (!daq)
+            QXLOG(2, "VERIFY (0x%08X)", 0u);
+        for (int i = 0; i < 4; ++i) {
+            if (bits & (1u << i))
+                inputs += QXLib::FmtStr(L" %d", i + 1);
+        }
+        if (bits == 0) {
+            QXLOG(2, "ICP error msg recvd but no ICP error chan bits set");
+            inputs = L"?";
+        }
+        line = FRFText::Fill(10108, inputs);
+        break;
+    }
+    case 0:
+        line = m_strStatus;
+        break;
+    case -1:
+        line = m_strAlternateStatus;
+        break;
+    default:
+        line = base;
+        break;
+    }
+    m_strStatus = line;
+    const bool hints = id == 0 || id == -1 || m_bMeasurementComplete || p.m_ePreview == FRFParams::eAutoAccept;
+    QXLib::Str shown = line;
+    shown += L" \r\n";
+    if (hints) {
+        shown += FRFText::Load(k_nIdHint1);
+        shown += L" \r\n";
+        shown += FRFText::Load(k_nIdHint2);
+    }
+    // An error text stays readable for a while; texts set meanwhile show at the next refresh.
+    const std::uint64_t now = QXLib::Clock::GetTickCount64();
+    CWnd* status = GetDlgItem(k_nStatusControlId);
+    if (status && (!m_bErrorShown || now - m_nLastErrorTick > k_nErrorHoldMs)) {
+        status->SetWindowText(shown);
+        status->UpdateWindow();
+        m_bErrorShown = IsErrorStatus(id);
+        if (m_bErrorShown)
+            m_nLastErrorTick = now;
+    }
+}
+
+void DlgDisplay::OnSkey(KeyID key)
+{
+    switch (key) {
+    case eHelp:
+        ShowHelp(L"FRF_Display");
+        UpdateTraces();
+        break;
+    case eExit:
+        LeaveDialog(false);
+        break;
+    case eSave:
+        SaveMeasurement();
+        break;
+    case eRestart:
+        RestartMeasurement();
+        break;
+    case eViewOptions:
+        ShowViewOptions();
+        break;
+    default:
+        QXLOG(2, "Unknown soft keys = %d", key);
+        break;
+    }
+}
+
+void DlgDisplay::OnFire()
+{
+    if (!IsAcquiring())
+        SaveMeasurement();
+}
+
+void DlgDisplay::OnDigitButton(int digit)
+{
+    if (m_bDataShown && digit == 4) {
+        CycleCursorMode();
+        SetStatus(0);
+        return;
+    }
+    if (m_bDataShown && digit == 7) {
+        SendraDisplayPort& first = m_aGraphs[0].port;
+        if (TraceCursor* cursor = first.GetCursor(0)) {
+            cursor->SeekToNextPeak();
+            for (int g = 1; g < k_nNumGraphs; ++g) {
+                if (TraceCursor* other = m_aGraphs[g].port.GetCursor(0))
+                    other->SetCursorPosition(cursor->GetCursorPosition());
+            }
+            UpdateTraces();
+        }
+        SetStatus(0);
+        return;
+    }
+    QXDlgDataAcq::OnDigitButton(digit);
+    if (m_bDataShown)
+        SetStatus(0);
+}
+
+void DlgDisplay::SaveMeasurement()
+{
+    if (!m_bDataShown)
+        return;
+    FRFParams& p = GetParams();
+    const int storage = p.GetSaveStorage();
+    if (!QXFileMgr::CheckDiskSpaceOnMemory(storage, 1, 0))
+        return;
+    StopAcquisition();
+    p.m_dExpWindowCoefficient = m_chain.GetExpCoefficient();
+    const QXLib::Str name = p.m_eAutoIncrementMode == FRFParams::eAutoIncOff
+                                ? m_pDoc->GetFileName()
+                                : QXLib::FmtStr(L"%04d", static_cast<int>(p.m_nAutoIncrementNumber));
+    FRFDoc::DataFolder() = QXFileMgr::GetPath(4, storage);
+    ToolDialog* page = FRFPages::CreateFileManager(GetParent(), 2049, 2, name);
+    if (!page)
+        return;
+    QXFileMgr::SetDefaultName(name);
+    FRFHandOver(this, page, "FRF::ChangePage is not done");
+}
+
+void DlgDisplay::RestartMeasurement()
+{
+    if (GetAveragesDone() >= GetParams().m_nNumAverages)
+        StartAcquisitionRun();
+    m_chain.Restart();
+    m_continuous.Restart();
+    m_dExpCoefficient = 0.0;
+    SetStatus(GetParams().m_eAcqMode == FRFParams::eContinuous ? 1164 : 1137);
+    ChangeKeyInfoMap(eRestart, BUTTON_HIDDEN, BUTTON_DISABLED, k_nIdRestart);
+    ChangeKeyInfoMap(eSave, BUTTON_HIDDEN, BUTTON_DISABLED, k_nIdSave);
+    m_bMeasurementComplete = false;
+}
+
+void DlgDisplay::LeaveDialog(bool forced)
+{
+    const bool running = IsAcquiring();
+    if (running)
+        StopAcquisition();
+    ToolDialog* next = nullptr;
+    if (forced || !m_bDataShown) {
+        next = FRFPages::CreateMainMenu(GetParent());
+    } else {
+        QueryDlg query(this);
+        const int answer = query.DoCustomQuery(this, 65531, 4064, 10045, 2054, 4045, 10099, 2);
+        if (answer == 2) {
+            SaveMeasurement();
+            return;
+        }
+        if (answer == 3) {
+            m_pDoc->ClearResults();
+            next = FRFPages::CreateMainMenu(GetParent());
+        } else {
+            UpdateTraces();
+            // Resume the run as it was: the results and what is shown stay.
+            if (running)
+                QXDlgDataAcq::StartAcquisition();
+            return;
+        }
+    }
+    if (next)
+        FRFHandOver(this, next, "FRF::ChangePage is not done");
+}
+
+void DlgDisplay::ShowViewOptions()
+{
+    QXLib::VarSaver<bool> saver(m_bViewOptionsOpen);
+    m_bViewOptionsOpen = true;
+    DlgViewOption options(this);
+    if (options.DoModal() == IDOK)
+        InitDisplay();
+}

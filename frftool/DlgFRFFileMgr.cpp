@@ -1,0 +1,227 @@
+#include "DlgFRFFileMgr.h"
+
+#include <optional>
+
+#include "AutoPatienceDlg.h"
+#include "FRFDoc.h"
+#include "FRFPageHandOver.h"
+#include "FRFPages.h"
+#include "FRFParams.h"
+#include "QXLibFileFind.h"
+#include "QXLibFileSys.h"
+#include "QXLibLog.h"
+#include "QXLibPlat.h"
+#include "QXMtCsv.h"
+#include "QueryDlg.h"
+#include "ToolView.h"
+#include "ViewOptionHandler.h"
+
+namespace {
+
+QXLib::Str LoadText(UINT id)
+{
+    QXLib::Str text;
+    text.LoadStringW(id);
+    return text;
+}
+
+constexpr UINT k_nStatusText = 10115;
+constexpr UINT k_nSavingText = 10248;
+constexpr UINT k_nLoadingText = 10247;
+constexpr UINT k_nDeletingText = 10266;
+constexpr DWORD k_nBusyDelayMs = 2000;
+
+bool IsKnownMode(int mode) { return mode >= DlgFRFFileMgr::eSaveSetup && mode <= DlgFRFFileMgr::eReview; }
+
+} // namespace
+
+DlgFRFFileMgr::DlgFRFFileMgr(int mode, int fileManagerMode, CWnd* parent, const QXLib::Str& initialName)
+    : QXFileMgr(static_cast<UINT>(mode), fileManagerMode, 1, L"*.csv", FRFDoc::DataFolder(),
+                eOptionCopy | eOptionDelete, parent, initialName),
+      m_nMode(mode)
+{
+    SetStatusText(IsKnownMode(mode) ? LoadText(k_nStatusText) : QXLib::Str());
+}
+
+void DlgFRFFileMgr::DoDataExchange(CDataExchange* dx) { QXFileMgr::DoDataExchange(dx); }
+
+QXLib::Str DlgFRFFileMgr::GetStatusText()
+{
+    const int platform = QXLib::Plat::Instance()->GetPlatformType();
+    switch (m_nMode) {
+    case eSaveSetup:
+    case eSaveMeasurement:
+        if (platform == 3)
+            return LoadText(10114);
+        return platform == 5 ? LoadText(10117) : QXLib::Str();
+    case eOpenSetup:
+    case eReview:
+        return LoadText(platform == 5 ? 10269 : 2062);
+    default:
+        return QXLib::Str();
+    }
+}
+
+void DlgFRFFileMgr::ShowModeHelp()
+{
+    UINT topic = 2028;
+    switch (m_nMode) {
+    case eSaveSetup: topic = 2099; break;
+    case eOpenSetup: topic = 2097; break;
+    case eSaveMeasurement: topic = 2100; break;
+    case eReview: topic = 2098; break;
+    default: break;
+    }
+    ShowHelpId(topic);
+}
+
+bool DlgFRFFileMgr::IsMeasurementFile(const QXLib::Str& path) { return QXMtCsv::IsValidCsvFile(path); }
+
+bool DlgFRFFileMgr::AskOverwrite(const QXLib::Str& path)
+{
+    QXLib::Array<QXLib::Str> paths;
+    paths.Append(path);
+    return AskOverwrite(paths);
+}
+
+bool DlgFRFFileMgr::AskOverwrite(const QXLib::Array<QXLib::Str>& paths)
+{
+    for (int i = 0; i < paths.GetNumElements(); ++i) {
+        if (QXLib::FileSys::Exists(paths[i]) && IsMeasurementFile(paths[i])) {
+            const int answer = QueryDlg::MsgBoxId(k_nOverwriteText, MB_YESNO);
+            if (CWnd* list = GetDlgItem(k_nListId))
+                SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list->m_hWnd), TRUE);
+            return answer != IDNO;
+        }
+    }
+    return true;
+}
+
+void DlgFRFFileMgr::Report(UINT textId)
+{
+    QueryDlg::MsgBoxId(textId, MB_OK);
+    if (CWnd* list = GetDlgItem(k_nListId))
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list->m_hWnd), TRUE);
+}
+
+bool DlgFRFFileMgr::SaveSetup(const QXLib::Str& path)
+{
+    if (!AskOverwrite(path))
+        return false;
+    AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
+    return ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path);
+}
+
+// Every response channel's file is written; any that fails makes the save a failure.
+bool DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
+{
+    FRFParams& params = GetParams();
+    QXLib::Array<QXLib::Str> names;
+    for (int c = 0; c < params.GetNumResponseChannels(); ++c)
+        names.Append(FRFDoc::BuildSaveFileName(c, path));
+    if (!AskOverwrite(names))
+        return false;
+    AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
+    FRFDoc* doc = ToolView::GetDoc<FRFDoc>();
+    bool allSaved = true;
+    for (int c = 0; c < names.GetNumElements(); ++c) {
+        if (!doc->SaveDataFile(c, names[c])) {
+            QXLOG(2, L"Channel %d not saved to '%s'", c, static_cast<const wchar_t*>(names[c]));
+            allSaved = false;
+        }
+    }
+    params.IncrementAutoNumber();
+    return allSaved;
+}
+
+bool DlgFRFFileMgr::OpenFile(const QXLib::Str& path, ToolDialog*& next, bool& isSetup)
+{
+    bool loaded = false;
+    {
+        AutoPatienceDlg busy(this, k_nLoadingText, k_nBusyDelayMs);
+        loaded = ToolView::GetDoc<FRFDoc>()->LoadDataFile(path);
+    }
+    if (!loaded)
+        return false;
+    // The remembered automatic values belong to the set just replaced.
+    GetParams().ClearAutoSettings();
+    // A channel file shows its own channel first.
+    const int channel = ToolView::GetDoc<FRFDoc>()->GetLoadedChannel();
+    if (channel >= 0)
+        ViewOptionHandler::Instance()->SetReviewChannel(channel);
+    isSetup = !IsMeasurementFile(path);
+    next = isSetup ? FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path))
+                   : FRFPages::CreateReviewPage(GetParent(), eReview, path);
+    return true;
+}
+
+int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
+{
+    ToolDialog* next = nullptr;
+    bool openedSetup = false;
+    switch (m_nMode) {
+    case eSaveSetup:
+        if (!SaveSetup(path)) {
+            Report(k_nSaveFailedText);
+            return 0;
+        }
+        next = FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path));
+        break;
+    case eOpenSetup:
+    case eReview:
+        if (!OpenFile(path, next, openedSetup)) {
+            Report(k_nLoadFailedText);
+            return 0;
+        }
+        break;
+    case eSaveMeasurement:
+        if (!SaveMeasurement(path)) {
+            Report(k_nSaveFailedText);
+            return 0;
+        }
+        next = FRFPages::CreateMainMenu(GetParent());
+        break;
+    default:
+        QXLOG(2, "Unknown file dialog ID %d -- no action taken", m_nMode);
+        return 0;
+    }
+    if (next == nullptr)
+        return 0;
+    // A setup opened here is offered again as the name of its next save.
+    FRFDoc* doc = ToolView::GetDoc<FRFDoc>();
+    const QXLib::Str previousName = doc->GetFileName();
+    doc->SetFileName(openedSetup ? QXLib::FileSys::GetFileTitle(path) : QXLib::Str());
+    if (!FRFHandOver(this, next, "Error changing to new page"))
+        doc->SetFileName(previousName);
+    return 0;
+}
+
+int DlgFRFFileMgr::GoBack()
+{
+    ToolDialog* next = m_nMode == eSaveSetup || m_nMode == eSaveMeasurement
+                           ? FRFPages::CreateSetupPage(GetParent(), QXLib::Str())
+                           : FRFPages::CreateMainMenu(GetParent());
+    FRFHandOver(this, next, "Error changing to new page");
+    return 0;
+}
+
+bool DlgFRFFileMgr::DeletePath(const QXLib::Str& path, bool bBulk)
+{
+    if (QXLib::FileFind::Find(path).GetNumElements() == 0)
+        return false;
+    if (QXLib::FileSys::IsFolder(path)) {
+        std::optional<AutoPatienceDlg> busy;
+        if (!bBulk)
+            busy.emplace(this, k_nDeletingText, k_nBusyDelayMs);
+        return QXLib::FileSys::DeleteFolder(path, true);
+    }
+    if (!bBulk && QXLib::FileSys::GetExtension(path).CompareNoCase(L"csv") != 0)
+        return false;
+    return QXLib::FileSys::DeleteFile(path);
+}
+
+bool DlgFRFFileMgr::CanCopy(const QXLib::Str& path)
+{
+    QXLib::Str copy = path;
+    return !RedirectToStorage(copy);
+}

@@ -1,0 +1,14 @@
+// The FRF program's entry hooks: the framework's WinMain builds the application through
+// CreateToolApp and releases it through DeleteToolApp.
+
+#include <new>
+
+#include "FRFApp.h"
+
+ToolApp* CreateToolApp() { return new (std::nothrow) FRFApp(L"FRF"); }
+
+void DeleteToolApp(ToolApp* app)
+{
+    if (auto* frf = dynamic_cast<FRFApp*>(app))
+        delete frf;
+}

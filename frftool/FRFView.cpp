@@ -1,0 +1,14 @@
+#include "FRFView.h"
+
+#include "DlgMain.h"
+#include "QueryDlg.h"
+
+void FRFView::OnInitialUpdate()
+{
+    ToolView::OnInitialUpdate();
+    auto* page = new DlgMain(this);
+    if (!CreatePage(page)) {
+        delete page;
+        QueryDlg::MsgBox(L"Error creating first page", MB_OK);
+    }
+}

@@ -1,0 +1,137 @@
+// The FRF setup page driven by keys through the whole program, headless on the virtual clock:
+// an item changed in the list reaches the parameter set, the setup saved through the file page
+// holds it when read back, and the page comes back titled with the saved name.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FRFParams.h"
+#include "Frontend.h"
+#include "QXFRFFile.h"
+#include "QXLibDevicePath.h"
+#include "WinMain.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Rows of the bundled "Beam" setup's list (hammer mode, details off).
+constexpr int k_nExcitationRow = 1;
+constexpr int k_nAveragesRow = 14;
+
+std::string Keys(const char* key, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += std::string("key ") + key + "\n";
+    return text;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class FrfSetupPageRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("qx_frf_setup_" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        fs::remove_all(Out());
+        fs::create_directories(Out());
+    }
+    // Screenshots and tree dumps stay in the build folder to be looked at.
+    static fs::path Out() { return fs::path(QX_TEST_SHOTS) / "setup_page"; }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    int Run(const std::string& script)
+    {
+        const fs::path file = m_dir / "keys.txt";
+        std::ofstream(file) << script;
+        std::vector<std::string> args = {"frftool",     "--device-root", (m_dir / "DeviceRoot").string(),
+                                         "--out",       Out().string(), "--screen-mode", "2",
+                                         "--script",    file.string()};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        return QXFrontend::Run(static_cast<int>(argv.size()), argv.data(), &WinMain);
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(FrfSetupPageRun, ChangedItemsAreSavedAsASetupAndReadBack)
+{
+    std::string script = "key Right\nkey F2\ntree setup.txt\n";
+    script += Keys("Down", k_nAveragesRow) + "type 12\nkey Enter\n";
+    // Continuous excitation: the hammer's items leave the list.
+    script += Keys("Up", k_nAveragesRow - k_nExcitationRow) + "key Enter\nkey Right\nkey Enter\n";
+    script += "shot continuous.png\n";
+    script += "key F4\ntree files.txt\nkey Fire\nkey Fire\ntree saved.txt\nshot saved.png\n";
+    ASSERT_EQ(0, Run(script));
+
+    EXPECT_NE(std::string::npos, ReadText(Out() / "setup.txt").find("object=DlgMainSetup id=0 text=\"FRF: Beam\""));
+    EXPECT_NE(std::string::npos, ReadText(Out() / "files.txt").find("text=\"Save Setup\""));
+
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(m_dir / "DeviceRoot" / "Internal Disk" / "FRF"))
+        saved.push_back(entry.path());
+    ASSERT_EQ(1u, saved.size());
+    const std::string title = saved[0].stem().string();
+    EXPECT_NE(std::string::npos, ReadText(Out() / "saved.txt")
+                                     .find("object=DlgMainSetup id=0 text=\"FRF: " + title + "\""))
+        << "back on the setup page, titled with the saved name";
+
+    QXLib::DeviceRoot::Set(m_dir / "DeviceRoot");
+    QXFRFFile file(L"FRF");
+    FRFParams params;
+    QXLib::Array<double> points, magnitude, phase, coherence;
+    ASSERT_TRUE(file.Read(QXLib::Str::FromUtf8("\\Internal Disk\\FRF\\" + saved[0].filename().string()), params,
+                          points, magnitude, phase, coherence));
+    EXPECT_EQ(0, points.GetNumElements()) << "a setup holds no results";
+    EXPECT_EQ(12, params.m_nNumAverages);
+    EXPECT_EQ(FRFParams::eContinuous, params.m_eAcqMode);
+    EXPECT_EQ(FRFParams::eCH2, params.GetInputChannels()) << "what was not touched stays";
+    EXPECT_DOUBLE_EQ(1000.0, params.m_dFmax);
+}
+
+// A stored setup opened from the review list: a frequency range the stepwise list does not hold
+// is kept through an edit and reaches the measurement started from the page.
+TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
+{
+    std::string setup = ReadText(fs::path(QX_SOURCE_ROOT) / "resources/Extensions/FRF/Setups/FRF_Beam.csv");
+    const std::string from = "Max Freq / Orders,1000,";
+    ASSERT_NE(std::string::npos, setup.find(from));
+    setup.replace(setup.find(from), from.size(), "Max Freq / Orders,3000,");
+    fs::create_directories(m_dir / "DeviceRoot" / "Internal Disk" / "FRF");
+    std::ofstream(m_dir / "DeviceRoot" / "Internal Disk" / "FRF" / "Odd.csv", std::ios::binary) << setup;
+
+    std::string script = "key F3\nkey Down\nkey Fire\ntree opened.txt\n";
+    // Start, then OK to the question about the automatic values.
+    script += Keys("Down", k_nAveragesRow) + "type 7\nkey Enter\nshot odd.png\nkey F5\nkey Fire\ntree started.txt\n";
+    ASSERT_EQ(0, Run(script));
+    EXPECT_NE(std::string::npos, ReadText(Out() / "opened.txt").find("object=DlgMainSetup id=0 text=\"FRF: Odd\""));
+    EXPECT_NE(std::string::npos, ReadText(Out() / "started.txt").find("object=DlgDisplay"));
+
+    QXLib::DeviceRoot::Set(m_dir / "DeviceRoot");
+    QXFRFFile file(L"FRF");
+    FRFParams params;
+    QXLib::Array<double> points, magnitude, phase, coherence;
+    ASSERT_TRUE(file.Read(L"\\Internal Disk\\System\\Extensions\\FRF\\FRF_LastMeast.csv", params, points,
+                          magnitude, phase, coherence));
+    EXPECT_EQ(7, params.m_nNumAverages);
+    EXPECT_DOUBLE_EQ(3000.0, params.m_dFmax);
+}
+
+} // namespace

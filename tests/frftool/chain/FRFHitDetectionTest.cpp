@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "FRFHitDetection.h"
+
+using namespace FRFHit;
+
+TEST(FRFHitDetection, BlockAndPreTriggerSamples)
+{
+    EXPECT_EQ(BlockSamples(400), 1024);
+    EXPECT_EQ(PreTrigger(1024), 102);
+    EXPECT_EQ(BlockSamples(6400), 16384);
+}
+
+TEST(FRFHitDetection, TriggerIsTheFirstSampleAtOrAboveThreshold)
+{
+    const std::vector<double> x = {0.0, -5.0, 0.9, 1.0, 3.0};
+    EXPECT_EQ(FindTrigger(x.data(), 5, 1.0), 3);
+    EXPECT_EQ(FindTrigger(x.data(), 5, 4.0), -1);
+}
+
+TEST(FRFHitDetection, TargetStartInTheRing)
+{
+    const int B = 2048, T = 1024, P = 102, R = 3;
+    struct Case {
+        int t, c;
+        bool wrapped;
+        int zeroFill, startBlock, startOffset, post;
+    } cases[] = {
+        {500, 1, false, 0, 1, 500 - P, 0},          // enough pre-trigger in this block
+        {P, 1, false, 0, 1, 0, 0},                  // exactly the pre-trigger: no earlier block
+        {50, 1, false, 0, 0, B - (P - 50), 0},      // pre-trigger from the previous block
+        {50, 0, true, 0, 2, B - (P - 50), 0},       // from the last block of a wrapped ring
+        {50, 0, false, P - 50, 0, 0, 0},            // before the oldest block: zeros first
+        {2000, 0, false, 0, 0, 2000 - P, 1},        // the hit needs one more block
+    };
+    for (const Case& k : cases) {
+        const TargetStart s = CalcPostTrigger(k.t, B, T, k.c, R, k.wrapped);
+        EXPECT_EQ(s.zeroFill, k.zeroFill) << k.t << "," << k.c;
+        EXPECT_EQ(s.startBlock, k.startBlock) << k.t << "," << k.c;
+        EXPECT_EQ(s.startOffset, k.startOffset) << k.t << "," << k.c;
+        EXPECT_EQ(s.postTriggerBlocks, k.post) << k.t << "," << k.c;
+    }
+    // A hit in ring block 2 that has not wrapped, needing more than it holds before: zeros,
+    // then block 0 from its start, so the trigger still lands on the pre-trigger sample.
+    const TargetStart s = CalcPostTrigger(10, 40, T, 2, 30, false);
+    EXPECT_EQ(s.startBlock, 0);
+    EXPECT_EQ(s.startOffset, 0);
+    EXPECT_EQ(s.zeroFill + 2 * 40 + 10, P);
+}
+
+TEST(FRFHitDetection, DoubleHitNeedsAPeakStrictlyAboveTheThreshold)
+{
+    // Trigger level 10, peak 110: threshold (110 - 10) * 0.05 + 10 = 15.
+    std::vector<double> x = {0, 50, 110, 40, 0, 3, 15, 2, 0, 0};
+    int i = 0;
+    double v = 0;
+    ASSERT_TRUE(FindNextPeak(x.data(), 10, i, v));
+    EXPECT_EQ(i, 2);
+    EXPECT_EQ(v, 110);
+    EXPECT_FALSE(IsDoubleHitDetected(x.data(), 10, 110, 2, 10.0));
+    x[6] = 15.5;
+    EXPECT_TRUE(IsDoubleHitDetected(x.data(), 10, 110, 2, 10.0));
+    EXPECT_TRUE(IsDoubleHitDetected(x.data(), 10, 110, 10, 10.0)); // invalid peak position
+}
+
+TEST(FRFHitDetection, OverRangeCountsEitherSign)
+{
+    const std::vector<double> x = {0.0, 5.0, -12.0};
+    EXPECT_TRUE(IsOutOfRange(x.data(), 3, 10.0));
+    EXPECT_FALSE(IsOutOfRange(x.data(), 3, 12.0));
+    EXPECT_EQ(GetBlockPeak(x.data(), 3), 12.0);
+}
+
+TEST(FRFHitDetection, ExpWindowCoefficient)
+{
+    const int n = 1024, p = 102;
+    int decay = 0;
+    // Without any noise before the hit: decayed, never a non-finite coefficient.
+    std::vector<double> silent(n, 0.0);
+    silent[500] = 1.0;
+    EXPECT_EQ(CalcExpWindowCoeff(silent.data(), n, p, true, decay), 1.0);
+    EXPECT_EQ(CalcExpWindowCoeff(silent.data(), n, p, false, decay), 0.0);
+    EXPECT_EQ(CalcExpWindowCoeff(silent.data(), n, 0, true, decay), 1.0);
+
+    // Noise 0.01 before, a response still at 1.0 at the end: coefficient brings the end peak to
+    // three times the noise.
+    std::vector<double> ringing(n);
+    for (int i = 0; i < n; ++i)
+        ringing[i] = i < p ? (i % 2 ? 0.01 : -0.01) : std::cos(0.3 * i);
+    const double c = CalcExpWindowCoeff(ringing.data(), n, p, false, decay);
+    EXPECT_EQ(decay, n - p);
+    EXPECT_GT(c, 0.0);
+    EXPECT_TRUE(std::isfinite(c));
+    std::vector<double> windowed = ringing;
+    ApplyExpWindow(windowed.data(), n, c);
+    EXPECT_NEAR(windowed[n - 1], ringing[n - 1] * std::exp(-c), 1e-12);
+    EXPECT_EQ(windowed[0], ringing[0]);
+}
+
+TEST(FRFHitDetection, ForceWindowZeroesFromTheFirstNegativeSample)
+{
+    std::vector<double> x = {-1.0, 2.0, 3.0, -0.5, 4.0};
+    ApplyForceWindow(x.data(), 5, 1);
+    EXPECT_EQ(x, (std::vector<double>{-1.0, 2.0, 3.0, 0.0, 0.0}));
+    std::vector<double> y = {1.0, 2.0};
+    ApplyForceWindow(y.data(), 2, 0);
+    EXPECT_EQ(y, (std::vector<double>{1.0, 2.0}));
+}

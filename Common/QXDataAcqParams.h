@@ -15,7 +15,8 @@
 class QXDataAcqParams : public AcqParamsBase {
 public:
     enum FrequencyType { eHz = 0, eCPM = 1, eOrders = 2 };
-    enum RANGEMODE { eAggressive = 0, eConservative = 1 };
+    // Fixed underlying type: parameter sets store values beyond these two (the FRF set uses 2).
+    enum RANGEMODE : int { eAggressive = 0, eConservative = 1 };
     enum MEASTYPE { eBaseband = 0, eESP = 1, eGE = 2, eRPM = 3 };
     enum MEASDOMAIN { eSpectrum = 0, eTime = 1, eSpecTime = 2 };
     enum BIN_ZEROING { eBinZeroingOn = 0, eBinZeroingOff = 1 };

@@ -55,6 +55,7 @@ protected:
         fs::remove_all(m_dir, ec);
     }
 
+    // The program runs once per process: CTest runs each test of this file in its own.
     int Run(const std::string& script)
     {
         const fs::path file = m_dir / "keys.txt";

@@ -41,27 +41,9 @@ DlgSaveData::DlgSaveData(CWnd* parent)
 
 DlgSaveData::~DlgSaveData() = default;
 
-bool DlgSaveData::ToolOnInitDialog()
-{
-    const bool result = QXFileMgr::ToolOnInitDialog();
-    QXLib::Str text;
-    text.LoadStringW(k_nStatusInit);
-    SetStatusText(text);
-    return result;
-}
+bool DlgSaveData::ToolOnInitDialog() { return InitWithStatus(k_nStatusInit); }
 
-QXLib::Str DlgSaveData::GetStatusText()
-{
-    UINT id = k_nStatusFourKeys;
-    const int keymap = GetKeymapType();
-    if (keymap == KEYMAP_SIX_KEYS)
-        id = k_nStatusSixKeys;
-    else if (keymap != KEYMAP_FOUR_KEYS)
-        QXLOG(2, "Invalid keymap: %d", keymap);
-    QXLib::Str text;
-    text.LoadStringW(id);
-    return text;
-}
+QXLib::Str DlgSaveData::GetStatusText() { return KeypadStatusText(k_nStatusFourKeys, k_nStatusSixKeys); }
 
 void DlgSaveData::ShowModeHelp() { ShowHelpId(k_nHelpTopic); }
 

@@ -35,27 +35,9 @@ void DlgViewStoredMeasurements::ShowResumeKey(bool bVisible)
     ChangeKeyInfoMap(eKeyHelp, bVisible ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, k_nResumeLabel);
 }
 
-bool DlgViewStoredMeasurements::ToolOnInitDialog()
-{
-    const bool result = QXFileMgr::ToolOnInitDialog();
-    QXLib::Str text;
-    text.LoadStringW(k_nStatusInit);
-    SetStatusText(text);
-    return result;
-}
+bool DlgViewStoredMeasurements::ToolOnInitDialog() { return InitWithStatus(k_nStatusInit); }
 
-QXLib::Str DlgViewStoredMeasurements::GetStatusText()
-{
-    UINT id = k_nStatusFourKeys;
-    const int keymap = GetKeymapType();
-    if (keymap == KEYMAP_SIX_KEYS)
-        id = k_nStatusSixKeys;
-    else if (keymap != KEYMAP_FOUR_KEYS)
-        QXLOG(2, "Invalid keymap: %d", keymap);
-    QXLib::Str text;
-    text.LoadStringW(id);
-    return text;
-}
+QXLib::Str DlgViewStoredMeasurements::GetStatusText() { return KeypadStatusText(k_nStatusFourKeys, k_nStatusSixKeys); }
 
 int DlgViewStoredMeasurements::DoFileAction(const QXLib::Str& path)
 {

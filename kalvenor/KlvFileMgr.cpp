@@ -7,6 +7,7 @@
 #include "KlvPageHandOver.h"
 #include "QXCommonSetup.h"
 #include "QXLibFileSys.h"
+#include "QXLibLog.h"
 #include "QXLibPlat.h"
 #include "ToolView.h"
 
@@ -64,4 +65,26 @@ QXLib::Str KlvFileMgr::GetSavedResultsFolder()
 {
     const int storage = static_cast<int>(QXCommonSetup::Instance()->GetActiveMemory());
     return QXLib::FileSys::Join(QXFileMgr::GetPath(eFileOnStorage, storage), GetKlvApp()->GetSavedFolder());
+}
+
+bool KlvFileMgr::InitWithStatus(UINT initialText)
+{
+    const bool result = QXFileMgr::ToolOnInitDialog();
+    QXLib::Str text;
+    text.LoadStringW(initialText);
+    SetStatusText(text);
+    return result;
+}
+
+QXLib::Str KlvFileMgr::KeypadStatusText(UINT fourKeysText, UINT sixKeysText)
+{
+    UINT id = fourKeysText;
+    const int keymap = GetKeymapType();
+    if (keymap == KEYMAP_SIX_KEYS)
+        id = sixKeysText;
+    else if (keymap != KEYMAP_FOUR_KEYS)
+        QXLOG(2, "Invalid keymap: %d", keymap);
+    QXLib::Str text;
+    text.LoadStringW(id);
+    return text;
 }

@@ -23,6 +23,10 @@ public:
 
     // The text of "StatusBar.txt" in the current folder; false when there is none.
     bool ReadFolderStatusText(QXLib::Str& text);
+    // The save page and the stored-results page start with one status text and then show the
+    // keys' hint of the keypad layout in use.
+    bool InitWithStatus(UINT initialText);
+    QXLib::Str KeypadStatusText(UINT fourKeysText, UINT sixKeysText);
     // The folder a file page of this program lists: the tool folder on the active storage
     // joined with the saved-results folder of the job.
     static QXLib::Str GetSavedResultsFolder();

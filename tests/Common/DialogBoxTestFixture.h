@@ -19,7 +19,7 @@ namespace DialogBoxTest {
 
 inline std::filesystem::path ResourceSource()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
+    return std::filesystem::path(QX_SOURCE_ROOT) / "resources";
 }
 
 class DialogBoxTest : public ToolTest::FrameworkTest {

@@ -91,7 +91,7 @@ protected:
         QXFileMgr::SetModuleId(QXFileMgr::eModuleFRF);
         QXFileMgr::SetDefaultName(nullptr);
         std::string error;
-        const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "resources";
+        const std::filesystem::path source = std::filesystem::path(QX_SOURCE_ROOT) / "resources";
         ASSERT_TRUE(QXRes::ResourceInstaller::InstallToDevice(source, error)) << error;
         ASSERT_TRUE(QXDialog::LoadResources(L"\\Internal Disk\\System\\Extensions\\FRF_rc.dll", L"frf", 9));
         int w = 0, h = 0;

@@ -143,7 +143,7 @@ protected:
     }
     static std::string ReadSource(const char* relative)
     {
-        const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / relative;
+        const std::filesystem::path path = std::filesystem::path(QX_SOURCE_ROOT) / relative;
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\n";
     }

@@ -25,6 +25,7 @@
 #include "ResourceLibrary.h"
 #include "TestSupport.h"
 #include "ToolDialogMain.h"
+#include "ToolGlobals.h"
 #include "WindowPump.h"
 
 using QXLib::Str;
@@ -83,9 +84,11 @@ private:
     Calls& m_calls;
 };
 
-// Answers each query that opens with the soft key that carries the wanted key id.
+// Answers each query that opens with the soft key that carries the wanted key id, or with a
+// power cycle (kPowerCycle).
 class QueryAnswerer : public Ce::InputSource {
 public:
+    static constexpr int kPowerCycle = -1;
     explicit QueryAnswerer(int keyId) : m_keyId(keyId) {}
     int asked = 0;
     bool Poll(Ce::InputEvent& event) override
@@ -94,6 +97,8 @@ public:
         if (m_pending.empty() && query && query->m_hWnd && query->m_hWnd != m_answered) {
             m_answered = query->m_hWnd;
             ++asked;
+            if (m_keyId == kPowerCycle)
+                ::PostMessage(query->m_hWnd, g_nPowerCycledMsg, 2, 0);
             for (const QXDialog::KeyInfo& row : query->QXDialog::GetKeyInfoMap()) {
                 if (row.nKeyID == m_keyId && row.nKeyMap == QXDialog::GetKeymapType() && row.nPosition < 6) {
                     const BYTE vk = static_cast<BYTE>(QXKeypad::kSoftKey1 + static_cast<UINT>(row.nPosition));
@@ -331,6 +336,14 @@ TEST_F(MainMenuTest, StartWithIcpOffAsksFirst)
     Select(2);
     page->StartSelected();
     EXPECT_EQ(yes->asked, 2);
+    EXPECT_TRUE(calls.actions.empty());
+
+    // A power cycle that closes the question is no Yes: nothing starts.
+    auto powerCycle = std::make_shared<QueryAnswerer>(QueryAnswerer::kPowerCycle);
+    Ce::SetInputSource(powerCycle);
+    Select(1);
+    page->StartSelected();
+    EXPECT_EQ(powerCycle->asked, 1);
     EXPECT_TRUE(calls.actions.empty());
 }
 

@@ -272,3 +272,18 @@ TEST_F(ToolAppTest, WinMainRunsTheFactorysApplicationAndDeletesIt)
     EXPECT_TRUE(log.Contains("No application object"));
     g_bFactoryGivesApp = true;
 }
+
+TEST_F(ToolAppTest, GetAppWithoutAnApplicationAnswersAnInertFallback)
+{
+    ASSERT_EQ(nullptr, AfxGetApp());
+    QXTest::LogCapture log;
+    TestApp* fallback = ToolApp::GetApp<TestApp>();
+    ASSERT_NE(nullptr, fallback);
+    EXPECT_TRUE(log.Contains("No ToolApp instance!"));
+    EXPECT_EQ(nullptr, AfxGetApp()); // never made the application
+    EXPECT_EQ(fallback, ToolApp::GetApp<TestApp>());
+
+    TestApp app; // a real application object still becomes the application
+    EXPECT_EQ(&app, AfxGetApp());
+    EXPECT_EQ(&app, ToolApp::GetApp<TestApp>());
+}

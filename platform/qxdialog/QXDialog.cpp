@@ -93,7 +93,7 @@ BOOL QXDialog::OnInitDialog()
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_fontFirst)), FALSE);
     StretchDialog();
-    if (m_eMode == DLG_PAGE) {
+    if (HasOwnCaptionBar()) {
         CreateCaptionItems();
         m_pCaptionBar = std::make_unique<QXCaptionBar>(this);
         if (!m_pCaptionBar->CreateBar()) {
@@ -453,7 +453,7 @@ void QXDialog::PaintCaptionBar(CDC* dc, const RECT& bar)
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(GetPartColour(0));
     RECT text{bar.left + 3, bar.top, right, bar.bottom};
-    dc->DrawText(m_strCaption, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    dc->DrawText(GetCaption(), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
     dc->SelectObject(old);
 }
 

@@ -109,13 +109,15 @@ public:
     void UpdateButtons();
     QXLib::Str GetButtonText(int position) const;
 
-    // Caption bar.
+    // Caption bar: every page has one; a modal box that covers a whole page shows its own.
+    virtual bool HasOwnCaptionBar() const { return m_eMode == DLG_PAGE; }
     virtual void CreateCaptionItems();
     virtual void ConfigureActiveCaptionItems() {}
     virtual void EnableMemoryDebug(bool on);
     static bool c_bShowMemoryDebug;
     virtual void SetCaption(const wchar_t* text);
-    QXLib::Str GetCaption() const { return m_strCaption; }
+    // The caption text; pages that derive it from their state override this.
+    virtual QXLib::Str GetCaption() const { return m_strCaption; }
     virtual void CreateScrollableCaption();
     void UpdateScrollableCaption();
     QXCaptionItemList& GetCapItems() { return m_captionItems; }

@@ -113,37 +113,77 @@ bool WriteIcons(const fs::path& folder, bool byId, std::string& error)
     return true;
 }
 
-bool InstallLibrary(const fs::path& source, const std::string& name, const fs::path& target, std::string& error)
+// One joined text file of a library, checked before anything is written.
+struct JoinedFile {
+    fs::path target;
+    std::string text;
+};
+
+// Lines in a text as the parser counts them (a last line without its end counts too).
+std::size_t LineCount(const std::string& text)
+{
+    std::size_t n = 0;
+    for (char c : text)
+        n += c == '\n' ? 1 : 0;
+    return n + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+// Joins common and own part of one file and checks it with the loader's parser; a fault names
+// the source file it lies in and that file's own line.
+template <class Table>
+bool JoinAndCheck(const fs::path& common, const fs::path& own, const fs::path& source,
+                  bool (*parse)(const std::string&, Table&, std::string&, std::size_t*), JoinedFile& out, std::string& error)
+{
+    std::string a, b;
+    if (!ReadIfPresent(common, a, error) || !ReadIfPresent(own, b, error))
+        return false;
+    out.text = Join(a, b);
+    Table table;
+    std::string parseError;
+    std::size_t line = 0;
+    if (parse(out.text, table, parseError, &line))
+        return true;
+    const std::size_t commonLines = LineCount(a);
+    const bool inCommon = line <= commonLines;
+    const fs::path faulty = (inCommon ? common : own).lexically_relative(source);
+    const std::size_t at = inCommon ? line : line - commonLines;
+    const std::size_t colon = parseError.find(": ");
+    const std::string what = colon == std::string::npos ? parseError : parseError.substr(colon + 2);
+    return Fail(error, faulty.generic_string() + ": line " + std::to_string(at) + ": " + what +
+                           (inCommon ? "" : " (after the common part " + common.lexically_relative(source).generic_string() + ")"));
+}
+
+// The joined files of one library, all checked.
+bool PrepareLibrary(const fs::path& source, const std::string& name, const fs::path& target, std::vector<JoinedFile>& files,
+                    std::string& error)
 {
     const fs::path common = source / "common";
     const fs::path own = source / name;
+    for (const std::string& file : StringFiles({common, own})) {
+        JoinedFile joined{target / file, {}};
+        if (!JoinAndCheck<StringTable>(common / file, own / file, source, &ParseStringTable, joined, error))
+            return false;
+        files.push_back(std::move(joined));
+    }
+    JoinedFile dialogs{target / "dialogs.txt", {}};
+    if (!JoinAndCheck<DialogTable>(common / "dialogs.txt", own / "dialogs.txt", source, &ParseDialogTemplates, dialogs, error))
+        return false;
+    files.push_back(std::move(dialogs));
+    return true;
+}
+
+bool WriteLibrary(const fs::path& source, const std::string& name, const fs::path& target,
+                  const std::vector<JoinedFile>& files, std::string& error)
+{
     std::error_code ec;
     fs::create_directories(target, ec);
     if (!fs::is_directory(target, ec))
         return Fail(error, "cannot create " + target.string());
-
-    for (const std::string& file : StringFiles({common, own})) {
-        std::string a, b, parseError;
-        if (!ReadIfPresent(common / file, a, error) || !ReadIfPresent(own / file, b, error))
+    for (const JoinedFile& file : files)
+        if (file.target.parent_path() == target && !WriteText(file.target, file.text, error))
             return false;
-        const std::string joined = Join(a, b);
-        StringTable table;
-        if (!ParseStringTable(joined, table, parseError))
-            return Fail(error, name + "/" + file + " (common part first): " + parseError);
-        if (!WriteText(target / file, joined, error))
-            return false;
-    }
-    std::string a, b, parseError;
-    if (!ReadIfPresent(common / "dialogs.txt", a, error) || !ReadIfPresent(own / "dialogs.txt", b, error))
-        return false;
-    const std::string dialogs = Join(a, b);
-    DialogTable table;
-    if (!ParseDialogTemplates(dialogs, table, parseError))
-        return Fail(error, name + "/dialogs.txt (common part first): " + parseError);
-    if (!WriteText(target / "dialogs.txt", dialogs, error))
-        return false;
-    return CopyTree(common / "bitmaps", target / "bitmaps", error) && CopyTree(own / "bitmaps", target / "bitmaps", error) &&
-           WriteIcons(target / "bitmaps", true, error);
+    return CopyTree(source / "common" / "bitmaps", target / "bitmaps", error) &&
+           CopyTree(source / name / "bitmaps", target / "bitmaps", error) && WriteIcons(target / "bitmaps", true, error);
 }
 
 } // namespace
@@ -159,9 +199,15 @@ bool ResourceInstaller::Install(const fs::path& source, const fs::path& extensio
     std::error_code ec;
     if (!fs::is_directory(source, ec))
         return Fail(error, "no resource source folder " + source.string());
+    // Every source file is checked before the first is written: a malformed one leaves the
+    // device as it was.
+    std::vector<JoinedFile> files;
+    for (const std::string& name : LibraryNames())
+        if (!PrepareLibrary(source, name, extensions / (name + ".dll"), files, error))
+            return false;
     fs::create_directories(extensions, ec);
     for (const std::string& name : LibraryNames())
-        if (!InstallLibrary(source, name, extensions / (name + ".dll"), error))
+        if (!WriteLibrary(source, name, extensions / (name + ".dll"), files, error))
             return false;
     return CopyTree(source / "Extensions", extensions, error) && WriteIcons(extensions, false, error);
 }

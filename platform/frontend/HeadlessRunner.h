@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "CeInput.h"
 #include "ScriptPlayer.h"
@@ -24,6 +25,9 @@ public:
 
     // The program was asked to quit because the script ended or failed.
     bool HasAskedToQuit() const { return m_quitAsked; }
+    // The script ended while a dialog waited for an answer; its title or text, else empty.
+    bool EndedInDialog() const { return m_bEndedInDialog; }
+    const std::string& OpenDialogText() const { return m_openDialogText; }
 
 private:
     void SendKey(UINT vk, bool down) override;
@@ -41,6 +45,8 @@ private:
     bool m_keyReady = false;
     std::uint64_t m_waitLeft = 0;
     bool m_quitAsked = false;
+    bool m_bEndedInDialog = false;
+    std::string m_openDialogText;
     int m_idleAfterQuit = 0;
 };
 

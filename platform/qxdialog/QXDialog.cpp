@@ -93,6 +93,8 @@ BOOL QXDialog::OnInitDialog()
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_fontFirst)), FALSE);
     StretchDialog();
+    if (HasBoxTitle())
+        QXMakeRoomForTitle(*this);
     if (HasOwnCaptionBar()) {
         CreateCaptionItems();
         m_pCaptionBar = std::make_unique<QXCaptionBar>(this);
@@ -601,9 +603,18 @@ void QXDialog::PaintSoftKeyBar(CDC* dc)
     dc->SelectObject(old);
 }
 
+bool QXDialog::HasBoxTitle() const
+{
+    return m_eMode == DLG_MODAL && !HasOwnCaptionBar() && m_hWnd && (::GetWindowLong(m_hWnd, GWL_STYLE) & WS_BORDER) != 0;
+}
+
 void QXDialog::OnPaint()
 {
-    QXPaintWindow(*this, [this](CDC& dc, const RECT&) { PaintSoftKeyBar(&dc); });
+    QXPaintWindow(*this, [this](CDC& dc, const RECT& client) {
+        PaintSoftKeyBar(&dc);
+        if (HasBoxTitle())
+            QXPaintBoxFrame(dc, client, GetCaption(), &m_fontCaption, GetPartColour(0), GetPartColour(1));
+    });
 }
 
 void QXDialog::OnTimer(UINT_PTR id)

@@ -111,6 +111,8 @@ public:
 
     // Caption bar: every page has one; a modal box that covers a whole page shows its own.
     virtual bool HasOwnCaptionBar() const { return m_eMode == DLG_PAGE; }
+    // A framed modal box over a page draws its frame and its caption in a title strip.
+    virtual bool HasBoxTitle() const;
     virtual void CreateCaptionItems();
     virtual void ConfigureActiveCaptionItems() {}
     virtual void EnableMemoryDebug(bool on);

@@ -391,6 +391,12 @@ void QXDialog::SetCaption(const wchar_t* text)
     m_strCaption = text ? text : L"";
     if (m_hWnd)
         ::SetWindowText(m_hWnd, m_strCaption);
+    if (HasBoxTitle()) {
+        RECT strip{};
+        ::GetClientRect(m_hWnd, &strip);
+        strip.bottom = strip.top + QXBoxTitleHeight();
+        ::InvalidateRect(m_hWnd, &strip, TRUE);
+    }
     if (m_pCaptionBar && m_pCaptionBar->m_hWnd)
         m_pCaptionBar->Invalidate(FALSE);
     UpdateScrollableCaption();

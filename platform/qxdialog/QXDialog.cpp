@@ -487,6 +487,8 @@ int QXDialog::GetCaptionBarHeight() { return Layout().captionBar; }
 
 int QXDialog::GetSoftKeyBarHeight() { return Layout().softKeyBar; }
 
+int QXDialog::GetTextFontHeight() { return Layout().fontSecond; }
+
 RECT QXDialog::GetPageRect() { return RECT{0, Layout().captionBar, Layout().width, Layout().height}; }
 
 void QXDialog::StretchDialog()
@@ -549,6 +551,8 @@ void QXDialog::SetPartColour(int part, COLORREF colour)
     if (m_pCaptionBar && m_pCaptionBar->m_hWnd)
         m_pCaptionBar->Invalidate(FALSE);
 }
+
+COLORREF QXDialog::GetDefaultPartColour(int part) { return part >= 0 && part <= 3 ? kDefaultParts[part] : 0; }
 
 COLORREF QXDialog::GetPartColour(int part) const { return part >= 0 && part <= 3 ? m_partColour[part] : 0; }
 

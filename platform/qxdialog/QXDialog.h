@@ -134,6 +134,8 @@ public:
     static void GetScreenDimensions(int& width, int& height);
     static int GetCaptionBarHeight();
     static int GetSoftKeyBarHeight();
+    // Pixel height of the page text font (the second page font) in the current screen mode.
+    static int GetTextFontHeight();
     // The area of a page: the screen below the caption bar (screen pixels).
     static RECT GetPageRect();
     void StretchDialog();
@@ -144,6 +146,8 @@ public:
     CFont* GetSecondFont() { return &m_fontSecond; }
     void SetPartColour(int part, COLORREF colour);
     COLORREF GetPartColour(int part) const;
+    // The colours every dialog starts with (0 caption text, 1 caption bar, 2, 3).
+    static COLORREF GetDefaultPartColour(int part);
     void SetDfltControl(CWnd* control);
     CWnd* GetDfltControl() const;
     void SetFocus();

@@ -276,6 +276,17 @@ TEST_F(QXDialogTest, CaptionItemsAreTickedAndFoundByClass)
     page->DestroyWindow();
 }
 
+TEST_F(QXDialogTest, CaptionItemsShowTheirStateOnTheFirstFrame)
+{
+    TestPage* page = new TestPage(200, &view, QXDialog::DLG_PAGE);
+    auto* title = new QXCaptionItemTitle();
+    page->GetCapItems().Add(title);
+    page->SetCaption(L"Menu");
+    ASSERT_TRUE(page->CreateModeless()); // no tick of the caption bar's timer yet
+    EXPECT_EQ(title->GetText(), Str(L"Menu"));
+    page->DestroyWindow();
+}
+
 TEST_F(QXDialogTest, APageThatDerivesItsCaptionShowsIt)
 {
     class DerivedCaptionPage : public TestPage {

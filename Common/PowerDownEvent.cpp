@@ -7,6 +7,7 @@
 #include "DataAcquisitionIfcControl.h"
 #include "CeWinApi.h"
 #include "QXDialog.h"
+#include "QXLibClock.h"
 #include "QXLibException.h"
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
@@ -250,7 +251,9 @@ void CPowerDownEvent::WatchOnce()
         else
             QXLib::Plat::Instance()->Sleep(0);
     } else if (m_evtResume.IsValid()) {
-        if (m_evtResume.Wait(k_nPollMs))
+        // An exit request ends the wait too, so a shut-down does not wait out the poll.
+        QXLib::Clock::WaitUntil([this] { return IsExitRequested() || m_evtResume.IsSet(); }, k_nPollMs);
+        if (m_evtResume.Wait(0))
             Signal();
     }
     if (QXLib::Plat::Instance()->IsAlternativeHardware())

@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,8 +151,6 @@ protected:
         QXRes::ResourceLibrary::Instance().Unload();
         ToolDialogMainSetupItemList::ResetTranslationTable();
         ToolDialog::DisableMemUsage();
-        // The power watcher stops on the real clock; nothing advances the virtual one here.
-        clock.reset();
         QXLib::SingletonManager::Instance()->Reset();
     }
     void Write(const std::wstring& name, const std::string& bytes)
@@ -206,7 +203,7 @@ protected:
     static void Pump() { QXTest::PumpMessages(); }
 
     QXTest::TempDeviceRoot root;
-    std::optional<QXTest::VirtualClock> clock{std::in_place};
+    QXTest::VirtualClock clock;
     CWnd view;
     Calls calls;
     TestMainPage* page = nullptr;

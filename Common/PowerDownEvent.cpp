@@ -376,6 +376,8 @@ void CPowerDownEvent::PreOnPowerCycled(int eSeq, CWnd* pWnd)
 {
     QXLOG_BLOCK("CPowerDownEvent::PreOnPowerCycled");
     QXLOG(0, "eSeq = %d, pWnd = %p", eSeq, static_cast<void*>(pWnd));
+    if (IsFirst(eSeq))
+        QXLOG(1, "Power cycled: resuming"); // once per cycle, at a severity the log file keeps
 
     // On the instrument a reboot does not return; here it is a request, and the steps after
     // it would only act on hardware that is about to restart.

@@ -249,6 +249,7 @@ TEST_F(PowerCycleStepsTest, FirstWindowBringsUpAndLastWindowFinishes)
     auto& acquisition = DataAcquisitionIfcControl::Instance();
     acquisition.Reset();
     QXAfe::Hw::Instance()->ResetForTests();
+    QXTest::LogCapture log;
     CPowerDownEvent::PreOnPowerCycled(CPowerDownEvent::eSeqFirst, nullptr);
     EXPECT_TRUE(QXSplash::IsShown());
     EXPECT_EQ((std::vector<int>{1, 1, 1, 0}), Leds());
@@ -268,6 +269,13 @@ TEST_F(PowerCycleStepsTest, FirstWindowBringsUpAndLastWindowFinishes)
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Leds());
     EXPECT_EQ(0, QXLib::Plat::Instance()->GetRebootCount());
     EXPECT_EQ(2, QXAfe::Hw::Instance()->GetResetCount()) << "the last window resets the front end again";
+
+    // One entry per cycle that the log file keeps with traces off.
+    int cycles = 0;
+    for (const auto& r : log.Records())
+        if (r.severity >= 1 && r.text == "Power cycled: resuming")
+            ++cycles;
+    EXPECT_EQ(1, cycles);
 }
 
 TEST_F(PowerCycleStepsTest, SingleWindowOnTheWideScreenAlsoSwitchesTheFourthLed)

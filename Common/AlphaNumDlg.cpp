@@ -96,13 +96,9 @@ void AlphaNumDlg::PlaceDialog()
     GetWindowRect(&dialog);
     const int width = dialog.right - dialog.left;
     const int height = dialog.bottom - dialog.top;
-    if (m_hOwner && ::IsWindow(m_hOwner)) {
-        RECT owner{};
-        ::GetWindowRect(m_hOwner, &owner);
-        MoveWindow(dialog.left, dialog.top + (owner.bottom - owner.top) - height, width, height, TRUE);
-    } else {
-        MoveWindow(0, ::GetSystemMetrics(SM_CYSCREEN) - height, width, height, TRUE);
-    }
+    // On the bottom of the screen, owner or not: the entry's soft keys take the place of the
+    // page's, so only one row of labels shows.
+    MoveWindow(0, ::GetSystemMetrics(SM_CYSCREEN) - height, width, height, TRUE);
 }
 
 BOOL AlphaNumDlg::StretchChildControls(CWnd* control, int flags)

@@ -87,6 +87,8 @@ public:
     void OnSkey(KeyID key) override;
     BOOL StretchChildControls(CWnd* control, int flags) override;
     void CreateScrollableCaption() override;
+    // Its scrolling caption is its title strip.
+    bool HasBoxTitle() const override { return false; }
     void OnPowerCycled() override;
     bool ToolOnInitDialog() override;
     virtual void ClearText();

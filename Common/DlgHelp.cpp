@@ -112,11 +112,31 @@ void DlgHelp::CaretToStart()
     m_edit.SetSel(0, 0);
 }
 
+void DlgHelp::LayOutKeyLabels()
+{
+    RECT client{};
+    GetClientRect(&client);
+    const int keys = GetNumSoftKeys();
+    const int width = client.right - client.left;
+    for (int p = 0; p < k_nKeyLabelCount && p < keys; ++p) {
+        CWnd* label = GetDlgItem(k_nFirstLabelId + p);
+        if (!label)
+            continue;
+        RECT r{};
+        label->GetWindowRect(&r);
+        ScreenToClient(&r);
+        label->MoveWindow(client.left + width * p / keys, r.top, width * (p + 1) / keys - width * p / keys, r.bottom - r.top,
+                          TRUE);
+    }
+    UpdateButtons();
+}
+
 bool DlgHelp::ToolOnInitDialog()
 {
     SetCaption(LoadText(k_nCaptionId));
     if (CWnd* status = GetDlgItem(k_nStatusControlId))
         status->ShowWindow(SW_HIDE);
+    LayOutKeyLabels();
 
     // The text reaches down to just above the soft-key labels.
     RECT edit{};

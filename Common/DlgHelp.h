@@ -20,6 +20,8 @@ public:
     static constexpr int k_nEditId = 1040;
     static constexpr int k_nFirstLabelId = 1001;
     static constexpr int k_nLabelCount = 4;
+    // Template controls 1001 .. 1006: one label per soft key of either keypad layout.
+    static constexpr int k_nKeyLabelCount = 6;
 
     explicit DlgHelp(CWnd* parent = nullptr);
     ~DlgHelp() override;
@@ -38,12 +40,16 @@ public:
     void OnSkey2() override;
     void OnSkey(KeyID key) override;
     bool ToolOnInitDialog() override;
+    // The help covers the whole page: its own caption ("Help") stands in the caption bar.
+    bool HasOwnCaptionBar() const override { return true; }
 
     // What the edit control shows (for tests and the window tree).
     QXLib::Str GetShownText() const;
 
 private:
     void CaretToStart();
+    // Lays the key labels side by side in equal cells, one per soft key of the current layout.
+    void LayOutKeyLabels();
 
     CStatic m_labels[k_nLabelCount];
     CEdit m_edit;

@@ -6,6 +6,7 @@
 #include "CeDataExchange.h"
 #include "PowerDownEvent.h"
 #include "QXDialog.h"
+#include "QXWindowPainting.h"
 #include "QXLibException.h"
 #include "QXLibLog.h"
 #include "ToolGlobals.h"
@@ -55,8 +56,11 @@ bool PatienceDlg::Create(CWnd* parent, const wchar_t* caption, const wchar_t* te
         ReleaseDialogCount();
         return false;
     }
+    // A framed box with its caption in a title strip, its text in the page text size.
+    QXMakeRoomForTitle(*this);
     CenterWindow();
-    if (ToolView::GetToolView()->GetCurrentPage() && QXDialog::CreateDataCollFont(m_font, k_nFontSize, 0, 0, 0)) {
+    if (ToolView::GetToolView()->GetCurrentPage() &&
+        QXDialog::CreateDataCollFont(m_font, std::max(k_nFontSize, QXDialog::GetTextFontHeight()), 0, 0, 0)) {
         SetFont(&m_font, TRUE);
         if (CWnd* textControl = GetDlgItem(k_nTextControlId))
             textControl->SetFont(&m_font, TRUE);
@@ -140,5 +144,14 @@ LRESULT PatienceDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnPowerCycledMessage(wParam);
     if (message == WM_DESTROY)
         return OnDestroy(wParam, lParam);
+    if (message == WM_PAINT) {
+        QXPaintWindow(*this, [this](CDC& dc, const RECT& client) {
+            CString caption;
+            GetWindowText(caption);
+            QXPaintBoxFrame(dc, client, caption, m_font.GetSafeHandle() ? &m_font : nullptr, QXDialog::GetDefaultPartColour(0),
+                            QXDialog::GetDefaultPartColour(1));
+        });
+        return 0;
+    }
     return CDialog::WindowProc(message, wParam, lParam);
 }

@@ -6,6 +6,7 @@
 #include "DataAcquisition.h"
 #include "CeWinApi.h"
 #include "QXDialog.h"
+#include "QXLibClock.h"
 #include "QXLibException.h"
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
@@ -116,6 +117,7 @@ bool CPowerDownEvent::MessageQueue::Open()
         return false;
     m_pfnCloseMsgQueue = reinterpret_cast<PfnCloseMsgQueue>(::GetProcAddress(m_hCoreDll, "CloseMsgQueue"));
     m_pfnReadMsgQueue = reinterpret_cast<PfnReadMsgQueue>(::GetProcAddress(m_hCoreDll, "ReadMsgQueue"));
+    m_pfnWriteMsgQueue = reinterpret_cast<PfnWriteMsgQueue>(::GetProcAddress(m_hCoreDll, "WriteMsgQueue"));
     m_pfnOpenMsgQueue = reinterpret_cast<PfnOpenMsgQueue>(::GetProcAddress(m_hCoreDll, "OpenMsgQueue"));
     m_pfnCreateMsgQueue = reinterpret_cast<PfnCreateMsgQueue>(::GetProcAddress(m_hCoreDll, "CreateMsgQueue"));
     m_pfnRequestPowerNotifications =
@@ -136,7 +138,14 @@ bool CPowerDownEvent::MessageQueue::Open()
     if (!m_hQueue)
         return false;
     m_hNotifications = m_pfnRequestPowerNotifications(m_hQueue, POWER_NOTIFY_ALL);
-    return m_hNotifications != nullptr;
+    if (!m_hNotifications)
+        return false;
+    // Without a writer the watcher still works; it only sees a shut-down at the end of a read.
+    if (m_pfnWriteMsgQueue) {
+        options.bReadAccess = FALSE;
+        m_hWriter = m_pfnOpenMsgQueue(::GetCurrentProcess(), m_hQueue, &options);
+    }
+    return true;
 }
 
 void CPowerDownEvent::MessageQueue::Close()
@@ -144,6 +153,9 @@ void CPowerDownEvent::MessageQueue::Close()
     if (m_hNotifications && m_pfnStopPowerNotifications)
         m_pfnStopPowerNotifications(m_hNotifications);
     m_hNotifications = nullptr;
+    if (m_hWriter && m_pfnCloseMsgQueue)
+        m_pfnCloseMsgQueue(m_hWriter);
+    m_hWriter = nullptr;
     if (m_hQueue && m_pfnCloseMsgQueue)
         m_pfnCloseMsgQueue(m_hQueue);
     m_hQueue = nullptr;
@@ -164,6 +176,16 @@ const POWER_BROADCAST* CPowerDownEvent::MessageQueue::Read()
     if (nRead < k_nMinRecordBytes)
         return nullptr;
     return reinterpret_cast<const POWER_BROADCAST*>(m_abBuffer);
+}
+
+void CPowerDownEvent::MessageQueue::Wake()
+{
+    if (!m_hWriter)
+        return;
+    // Shorter than any notification, so Read drops it; the queue's time-out makes it fail-safe.
+    BYTE wake = 0;
+    if (!m_pfnWriteMsgQueue(m_hWriter, &wake, sizeof(wake), 0, 0))
+        QXLOG(0, "Could not wake the power watcher (0x%08X)", static_cast<unsigned>(::GetLastError()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -201,6 +223,8 @@ bool CPowerDownEvent::Startup()
 void CPowerDownEvent::ShutDown()
 {
     QXLOG_BLOCK("CPowerDownEvent::ShutDown");
+    RequestExit();
+    m_queue.Wake();
     StopThread(0, QXLib::k_nInfinite);
 }
 
@@ -226,7 +250,9 @@ void CPowerDownEvent::WatchOnce()
         else
             QXLib::Plat::Instance()->Sleep(0);
     } else if (m_evtResume.IsValid()) {
-        if (m_evtResume.Wait(k_nPollMs))
+        // An exit request ends the wait too, so a shut-down does not wait out the poll.
+        QXLib::Clock::WaitUntil([this] { return IsExitRequested() || m_evtResume.IsSet(); }, k_nPollMs);
+        if (m_evtResume.Wait(0))
             Signal();
     }
     if (QXLib::Plat::Instance()->IsAlternativeHardware())
@@ -349,6 +375,8 @@ void CPowerDownEvent::PreOnPowerCycled(int eSeq, CWnd* pWnd)
 {
     QXLOG_BLOCK("CPowerDownEvent::PreOnPowerCycled");
     QXLOG(0, "eSeq = %d, pWnd = %p", eSeq, static_cast<void*>(pWnd));
+    if (IsFirst(eSeq))
+        QXLOG(1, "Power cycled: resuming"); // once per cycle, at a severity the log file keeps
 
     // On the instrument a reboot does not return; here it is a request, and the steps after
     // it would only act on hardware that is about to restart.

@@ -43,10 +43,13 @@ public:
         virtual bool IsValid() const { return m_hCoreDll != nullptr; }
         // The next notification within k_nPollMs, or null when none (or a short one) came.
         virtual const POWER_BROADCAST* Read();
+        // Ends a Read in progress at once (a short record through a writer of our own).
+        virtual void Wake();
 
     private:
         using PfnCloseMsgQueue = BOOL (*)(HANDLE);
         using PfnReadMsgQueue = BOOL (*)(HANDLE, LPVOID, DWORD, DWORD*, DWORD, DWORD*);
+        using PfnWriteMsgQueue = BOOL (*)(HANDLE, LPVOID, DWORD, DWORD, DWORD);
         using PfnOpenMsgQueue = HANDLE (*)(HANDLE, HANDLE, MSGQUEUEOPTIONS*);
         using PfnCreateMsgQueue = HANDLE (*)(LPCWSTR, MSGQUEUEOPTIONS*);
         using PfnRequestPowerNotifications = HANDLE (*)(HANDLE, DWORD);
@@ -56,11 +59,13 @@ public:
         void Close();
 
         HANDLE m_hQueue = nullptr;
+        HANDLE m_hWriter = nullptr;
         alignas(POWER_BROADCAST) BYTE m_abBuffer[k_nBufferBytes] = {};
         HANDLE m_hNotifications = nullptr;
         HMODULE m_hCoreDll = nullptr;
         PfnCloseMsgQueue m_pfnCloseMsgQueue = nullptr;
         PfnReadMsgQueue m_pfnReadMsgQueue = nullptr;
+        PfnWriteMsgQueue m_pfnWriteMsgQueue = nullptr;
         PfnOpenMsgQueue m_pfnOpenMsgQueue = nullptr;
         PfnCreateMsgQueue m_pfnCreateMsgQueue = nullptr;
         PfnRequestPowerNotifications m_pfnRequestPowerNotifications = nullptr;
@@ -82,7 +87,7 @@ public:
     virtual void UnRegister(HWND hWnd);
     // Posts the power-cycle message to every registered window that still exists.
     virtual void Signal();
-    // Stops the watcher; it sees the request within k_nPollMs.
+    // Stops the watcher: wakes its read, so it sees the request at once.
     virtual void ShutDown();
     virtual void EnableSignal() { m_bSignalEnabled = true; }
     virtual void DisableSignal() { m_bSignalEnabled = false; }

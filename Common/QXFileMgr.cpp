@@ -99,7 +99,7 @@ void QXFileMgr::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, k_nListId, m_list);
 }
 
-QXLib::Str QXFileMgr::GetCaption() { return LoadText(m_nCaptionId); }
+QXLib::Str QXFileMgr::GetCaption() const { return LoadText(m_nCaptionId); }
 
 bool QXFileMgr::IsKeyShown(int key) const
 {

@@ -100,7 +100,7 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     void OnFire() override;
     void OnSkey(KeyID key) override;
-    virtual QXLib::Str GetCaption();
+    QXLib::Str GetCaption() const override;
     bool ToolOnInitDialog() override;
     void OnItemChanged(int item) override;
 

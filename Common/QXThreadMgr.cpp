@@ -1,7 +1,9 @@
 #include "QXThreadMgr.h"
 
 #include "QXLibClock.h"
+#include "QXLibException.h"
 #include "QXLibLog.h"
+#include "QXWinTypes.h"
 
 #include <exception>
 
@@ -97,8 +99,10 @@ void QXThread::RunEntry()
         m_pfnThreadProc(m_pParam);
     } catch (const std::exception& e) {
         QXLOG(2, "Exception in worker '%s': %S", e.what(), m_szName);
+        QXLib::Exception::Log(static_cast<std::uint32_t>(::GetLastError()), __FILE__, __LINE__);
     } catch (...) {
         QXLOG(2, L"Unknown exception in worker '%s'", m_szName);
+        QXLib::Exception::Log(static_cast<std::uint32_t>(::GetLastError()), __FILE__, __LINE__);
     }
     QXLOG(0, L"QXThread::ReusableThreadProc() Thread %#x '%s' has exited", QXLib::LogHex(this), m_szName);
     m_evtDone.Set();

@@ -56,6 +56,9 @@ BOOL ToolApp::InitInstance()
 {
     m_logger.Init();
     m_logger.Start();
+    // Start, exit and power cycles are the log's landmarks: severity 1, so they reach the file
+    // while traces are off.
+    QXLOG(1, "Program start");
     SwitchLeds(1);
     AfxEnableControlContainer();
     SetRegistryKey(L"Quorvane");
@@ -163,6 +166,7 @@ int ToolApp::ExitInstance()
         DataAcquisitionIfc::Instance()->Close();
     CloseAllDocuments(TRUE);
     CPowerDownEvent::Instance()->ShutDown();
+    QXLOG(1, L"Program exit: %s, code %d", m_pszAppName ? m_pszAppName : L"", m_nExitCode);
     m_logger.Stop();
     return CWinApp::ExitInstance();
 }

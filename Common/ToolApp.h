@@ -61,7 +61,7 @@ public:
     QXLib::Str GetVersionText();
 
     // The application object as the program's class; never null: without one it logs and
-    // answers a static object of that class.
+    // answers a static object of that class, which stays inert (never the application).
     template <class TApp>
     static TApp* GetApp();
 
@@ -82,11 +82,15 @@ TApp* ToolApp::GetApp()
     if (auto* app = dynamic_cast<TApp*>(AfxGetApp()))
         return app;
     QXLOG(2, "No ToolApp instance!");
-    if constexpr (std::is_constructible_v<TApp, std::nullptr_t>) {
-        static TApp fallback(nullptr);
-        return &fallback;
-    } else {
-        static TApp fallback;
-        return &fallback;
-    }
+    static TApp* const fallback = [] {
+        CInertAppScope inert;
+        if constexpr (std::is_constructible_v<TApp, std::nullptr_t>) {
+            static TApp app(nullptr);
+            return &app;
+        } else {
+            static TApp app;
+            return &app;
+        }
+    }();
+    return fallback;
 }

@@ -313,11 +313,10 @@ bool ToolDialog::SaveBitmap(CBitmap& bitmap, const QXLib::Str& fileName)
 
 bool ToolDialog::CopyWindowToBitmap(CBitmap& bitmap)
 {
-    RECT rect{};
-    ::GetWindowRect(m_hWnd, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    CClientDC windowDC(this);
+    // The whole screen as the user sees it: the caption bar belongs to the picture too.
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    CClientDC windowDC(nullptr);
     CDC memDC;
     if (!memDC.CreateCompatibleDC(&windowDC) || !bitmap.CreateCompatibleBitmap(&windowDC, width, height)) {
         QXLOG_VERIFY();

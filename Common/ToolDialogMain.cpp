@@ -99,7 +99,7 @@ void ToolDialogMain::SetupSelected()
 void ToolDialogMain::StartSelected()
 {
     if (QXCommonSetup::Instance()->GetIcpMode() != QXCommonSetup::eIcpAutomatic &&
-        QueryDlg::MsgBoxId(k_nIcpQuestionId, MB_YESNO) == IDNO) {
+        QueryDlg::MsgBoxId(k_nIcpQuestionId, MB_YESNO) != IDYES) { // a power cycle closes it with Cancel
         QXLOG(0, "Start cancelled by user (non-auto ICP)");
         return;
     }

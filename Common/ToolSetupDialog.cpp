@@ -84,8 +84,10 @@ void ToolSetupDialog::UpdateActiveItemText(int item, int hideFlag)
         ::InflateRect(&rect, -1, -1);
     else
         rect = RECT{0, 0, 0, 0};
+    // Shown exactly while it lies over a row.
+    const UINT show = ::IsRectEmpty(&rect) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
     m_activeItemScroller.SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                                      SWP_NOZORDER);
+                                      SWP_NOZORDER | show);
 }
 
 void ToolSetupDialog::PlaceControl(CWnd* control)

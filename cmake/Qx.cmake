@@ -43,5 +43,8 @@ function(qx_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qx_test_support GTest::gmock GTest::gtest_main qx_warnings)
   # The test framework's headers are the bulk of every test's compile time.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The checkout, for tests that read its files: __FILE__ can be relative (a compiler cache
+  # rewrites paths), and tests run in their own build folders.
+  target_compile_definitions(${name} PRIVATE QX_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

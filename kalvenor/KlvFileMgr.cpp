@@ -24,10 +24,12 @@ KlvFileMgr::KlvFileMgr(UINT captionId, int mode, int view, const QXLib::Str& fil
 
 KlvFileMgr::~KlvFileMgr() = default;
 
-QXLib::Str KlvFileMgr::GetCaption()
+QXLib::Str KlvFileMgr::GetCaption() const
 {
+    // Reading the folder path changes nothing; the file-page base only declares it non-const
+    // because programs may redirect it to their storage.
     QXLib::Str folder;
-    GetFolderPath(folder, eCurrentFolder);
+    const_cast<KlvFileMgr*>(this)->GetFolderPath(folder, eCurrentFolder);
     return KlvApp::GetSetupTitle(QXLib::FileSys::Join(folder, k_szCaptionProbe), QXFileMgr::GetCaption());
 }
 

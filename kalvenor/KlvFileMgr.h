@@ -14,7 +14,7 @@ public:
                std::uint32_t options, CWnd* parent, const QXLib::Str& initialName);
     ~KlvFileMgr() override;
 
-    QXLib::Str GetCaption() override;
+    QXLib::Str GetCaption() const override;
     QXLib::Str GetStatusText() override;
     QXLib::Str GetDefaultName() override;
     // The one way back of the three file pages: a new main menu; the page stays when it

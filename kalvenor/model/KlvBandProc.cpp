@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "QXAqeScaling.h"
 #include "QXKlvSetup.h"
@@ -127,11 +128,10 @@ bool KlvBandProc::ExtractBand(QXLib::Array<double>& out, int numIntegrations, do
         fMin = -(rpm / 60.0 * fMin);
         fMax = -(rpm / 60.0 * fMax);
     }
-    // Reversed edges are a setup error: no level rather than a guess at what was meant.
-    if (fMin > fMax) {
-        QXLOG(2, "KlvBandProc::ExtractBand reversed edges fMin=%g > fMax=%g", fMin, fMax);
-        return false;
-    }
+    // Reversed edges name the same band: swapped, as the setup's band range and the
+    // acquisition planned on it read them.
+    if (fMin > fMax)
+        std::swap(fMin, fMax);
     QXLOG(0, "KlvBandProc::ExtractBand nNumInteg=%d, fMin=%g, fMax=%g", numIntegrations, fMin, fMax);
 
     const int nBins = m_arrSpectrum.GetNumElements();

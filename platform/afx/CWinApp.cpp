@@ -30,6 +30,8 @@ CWinApp*& TheApp()
     return app;
 }
 
+thread_local int t_nInertScopes = 0;
+
 std::wstring& ModulePath()
 {
     static std::wstring path;
@@ -221,12 +223,17 @@ CWinApp::CWinApp(LPCTSTR appName)
     std::wstring exe = BaseName(Ce::GetModuleFileName());
     m_pszExeName = HeapCopy(exe.c_str());
     m_pszAppName = HeapCopy(appName ? appName : exe.c_str());
+    if (t_nInertScopes > 0)
+        return;
     std::lock_guard<std::mutex> lock(AppMutex());
     if (!TheApp())
         TheApp() = this;
     else
         QXLOG(0, "A second application object is not the application");
 }
+
+CInertAppScope::CInertAppScope() { ++t_nInertScopes; }
+CInertAppScope::~CInertAppScope() { --t_nInertScopes; }
 
 CWinApp::~CWinApp()
 {

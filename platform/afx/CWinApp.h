@@ -50,6 +50,16 @@ public:
     virtual void ParseParam(const TCHAR* param, BOOL isFlag, BOOL isLast);
 };
 
+// While one lives, application objects constructed on this thread are never registered as the
+// application (an inert fallback object).
+class CInertAppScope {
+public:
+    CInertAppScope();
+    ~CInertAppScope();
+    CInertAppScope(const CInertAppScope&) = delete;
+    CInertAppScope& operator=(const CInertAppScope&) = delete;
+};
+
 class CWinApp : public CWinThread {
 public:
     // A null name keeps the executable's base name (without extension).

@@ -33,7 +33,9 @@ bool BacklightDriver::Start()
     m_thread = std::thread([this] {
         QXLib::Event change(k_szChangeEvent);
         while (!m_bStop.load()) {
-            QXLib::Clock::WaitUntil([this, &change] { return m_bStop.load() || change.IsSet(); }, 250);
+            // Stop and Set both notify the clock, so no time-out is needed (and a headless run's
+            // virtual clock gets no deadline to step to every 250 ms).
+            QXLib::Clock::WaitUntil([this, &change] { return m_bStop.load() || change.IsSet(); }, QXLib::k_nInfinite);
             if (change.Wait(0))
                 Apply();
         }

@@ -357,6 +357,13 @@ int GetWindowCount()
     return static_cast<int>(st.windows.size());
 }
 
+HWND GetOpenModalDialog()
+{
+    State& st = GetState();
+    Lock lock(st.mutex);
+    return st.modalStack.empty() ? nullptr : st.modalStack.back();
+}
+
 void ResetForTests()
 {
     State& st = GetState();

@@ -97,7 +97,9 @@ HANDLE FindFirstFile(LPCWSTR pattern, WIN32_FIND_DATA* data)
         if (e.is_symlink(ec))
             continue; // never followed, never listed
         std::wstring name = e.path().filename().wstring();
-        if (name == L"." || name == L".." || name.size() >= static_cast<std::size_t>(MAX_PATH) || !Matches(mask.c_str(), name.c_str()))
+        // A name no device path can spell is no entry of the device (the removed cards' store).
+        if (!QXLib::IsValidFileName(QXLib::Str(name.c_str())) || name.size() >= static_cast<std::size_t>(MAX_PATH) ||
+            !Matches(mask.c_str(), name.c_str()))
             continue;
         WIN32_FIND_DATA d;
         bool folderEntry = e.is_directory(ec);

@@ -23,6 +23,9 @@ void ResetForTests();
 // Number of live windows (tests use it to find leaks).
 int GetWindowCount();
 
+// The innermost modal dialog open now, or null.
+HWND GetOpenModalDialog();
+
 // A text dump of every window, for tests and the script's "tree" command. One line a window,
 // children indented by two blanks under their parent, top-level windows and siblings from
 // bottom to top:

@@ -231,6 +231,8 @@ HANDLE CreateMsgQueue(LPCWSTR, MSGQUEUEOPTIONS* options)
     return Add(q);
 }
 
+HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)); }
+
 HANDLE OpenMsgQueue(HANDLE, HANDLE queue, MSGQUEUEOPTIONS* options)
 {
     auto q = GetAs<QueueObject>(queue);
@@ -306,18 +308,21 @@ BOOL ReadMsgQueue(HANDLE queue, LPVOID buffer, DWORD bufferSize, DWORD* bytesRea
             return FALSE;
         }
         bWaited = true;
-        if (power) {
-            Ce::PowerNotification n;
-            if (power->Read(n, deadline.GetRemaining()) && (n.message & mask)) {
-                std::lock_guard<std::mutex> lock(q->state->mutex);
-                q->state->records.push_back(PowerRecord(n));
-            }
-        } else {
-            auto ready = [&q] {
-                std::lock_guard<std::mutex> lock(q->state->mutex);
-                return !q->state->records.empty();
-            };
-            QXLib::Clock::WaitUntil(ready, deadline.GetRemaining());
+        // A record written to the queue (e.g. a wake-up from its owner) ends the wait as a
+        // power notification does.
+        Ce::PowerNotification n;
+        bool bNotified = false;
+        auto ready = [&] {
+            std::lock_guard<std::mutex> lock(q->state->mutex);
+            if (!q->state->records.empty())
+                return true;
+            bNotified = power && power->TryRead(n);
+            return bNotified;
+        };
+        QXLib::Clock::WaitUntil(ready, deadline.GetRemaining());
+        if (bNotified && (n.message & mask)) {
+            std::lock_guard<std::mutex> lock(q->state->mutex);
+            q->state->records.push_back(PowerRecord(n));
         }
     }
 }

@@ -72,6 +72,8 @@ struct MSGQUEUEOPTIONS {
     BOOL bReadAccess = TRUE;
 };
 HANDLE CreateMsgQueue(LPCWSTR name, MSGQUEUEOPTIONS* options);
+// The calling process (a pseudo handle); the owner of the queues it creates.
+HANDLE GetCurrentProcess();
 HANDLE OpenMsgQueue(HANDLE sourceProcess, HANDLE queue, MSGQUEUEOPTIONS* options);
 BOOL ReadMsgQueue(HANDLE queue, LPVOID buffer, DWORD bufferSize, DWORD* bytesRead, DWORD timeoutMs, DWORD* flags);
 BOOL WriteMsgQueue(HANDLE queue, LPVOID buffer, DWORD bytes, DWORD timeoutMs, DWORD flags);

@@ -51,8 +51,11 @@ bool ScriptedPowerSource::Read(PowerNotification& out, std::uint32_t timeoutMs)
             return !m_pending.empty();
         },
         timeoutMs);
-    if (!ready)
-        return false;
+    return ready && TryRead(out);
+}
+
+bool ScriptedPowerSource::TryRead(PowerNotification& out)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_pending.empty())
         return false;

@@ -26,12 +26,15 @@ public:
     virtual ~PowerSource() = default;
     // The next notification within the time-out (on the one clock); false on time-out.
     virtual bool Read(PowerNotification& out, std::uint32_t timeoutMs) = 0;
+    // The next notification if one is there, without waiting; quick enough for a clock predicate.
+    virtual bool TryRead(PowerNotification& out) = 0;
 };
 
 // The Linux host: waits out every read.
 class NeverResumingPowerSource : public PowerSource {
 public:
     bool Read(PowerNotification& out, std::uint32_t timeoutMs) override;
+    bool TryRead(PowerNotification&) override { return false; }
 };
 
 // Reports what it is told, in order; thread-safe.
@@ -41,6 +44,7 @@ public:
     // A power cycle: one resume record.
     void Resume();
     bool Read(PowerNotification& out, std::uint32_t timeoutMs) override;
+    bool TryRead(PowerNotification& out) override;
     std::size_t Pending() const;
 
 private:

@@ -87,7 +87,10 @@ void PaintButton(HWND hwnd)
     FillColour(hdc, rc, GetSysColor(COLOR_BTNFACE));
     FrameColour(hdc, rc, GetSysColor(COLOR_WINDOWFRAME));
     COLORREF textColour = ::IsWindowEnabled(hwnd) ? GetSysColor(COLOR_BTNTEXT) : 0x00808080;
-    Text(hdc, GetText(hwnd), rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, textColour);
+    // A label wider than the button ends in an ellipsis rather than being cut mid-letter.
+    RECT label = rc;
+    InflateRect(&label, -2, 0);
+    Text(hdc, GetText(hwnd), label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS, textColour);
     if (::GetFocus() == hwnd) {
         RECT focus = rc;
         InflateRect(&focus, -3, -3);

@@ -15,15 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where removed cards keep their files: beside the device root, never inside it, so no device
-// path reaches them while the card is out.
-fs::path RemovedCardFolder(const std::string& name)
-{
-    fs::path root = QXLib::DeviceRoot::Get().lexically_normal();
-    if (root.filename().empty())
-        root = root.parent_path();
-    return root.parent_path() / (root.filename().string() + ".cards-out") / name;
-}
+// Where removed cards keep their files: inside the device root, so nothing of a run leaves it,
+// under a name no device path can spell ('<' and '>' are not allowed in the instrument's
+// names), so the program cannot reach or list a card while it is out.
+constexpr const char* k_szRemovedCards = "<removed cards>";
+
+fs::path RemovedCardFolder(const std::string& name) { return QXLib::DeviceRoot::Get() / k_szRemovedCards / name; }
 
 } // namespace
 

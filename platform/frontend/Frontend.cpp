@@ -43,24 +43,40 @@ int Fail(const std::string& program, const std::string& message)
     return k_nExitBadRun;
 }
 
-// The device root with its internal disk, and the programs' resource data in it.
+// Why a folder cannot be used (or created) as a folder.
+std::string FolderProblem(const fs::path& folder)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (fs::exists(status) && !fs::is_directory(status))
+        return "it is a file, not a folder";
+    fs::create_directories(folder, ec);
+    return ec ? ec.message() : "it cannot be created";
+}
+
+// The device root with its internal disk, and the programs' resource data in it. A root this
+// run creates is removed again when it cannot be prepared: a failed start leaves nothing.
 bool PrepareDeviceRoot(const FrontendOptions& o, std::string& error)
 {
     const fs::path root = o.deviceRoot.empty() ? fs::path(QX_DEFAULT_DEVICE_ROOT) : fs::path(o.deviceRoot);
+    std::error_code ec;
+    const bool existed = fs::exists(fs::symlink_status(root, ec));
     if (!QXLib::DeviceRoot::Set(root)) {
-        error = "cannot use " + root.string() + " as the device root";
+        error = "cannot use " + root.string() + " as the device root: " + FolderProblem(root);
         return false;
     }
-    if (!QXLib::DeviceRoot::AddVolume(QXLib::Device::k_szInternalDiskName)) {
-        error = "cannot create the Internal Disk in " + root.string();
+    auto failed = [&](const std::string& why) {
+        error = why;
+        if (!existed)
+            fs::remove_all(root, ec);
         return false;
-    }
+    };
+    if (!QXLib::DeviceRoot::AddVolume(QXLib::Device::k_szInternalDiskName))
+        return failed("cannot create the Internal Disk in " + root.string() + ": " + FolderProblem(root / "Internal Disk"));
     const fs::path resources = o.resources.empty() ? fs::path(QX_DEFAULT_RESOURCES) : fs::path(o.resources);
     std::string why;
-    if (!QXRes::ResourceInstaller::InstallToDevice(resources, why)) {
-        error = "cannot install the resource data: " + why;
-        return false;
-    }
+    if (!QXRes::ResourceInstaller::InstallToDevice(resources, why))
+        return failed("cannot install the resource data: " + why);
     return true;
 }
 
@@ -128,19 +144,19 @@ int Run(int argc, char** argv, WinMainFunction winMain)
     std::unique_ptr<ScriptPlayer> player;
     auto power = std::make_shared<Ce::ScriptedPowerSource>();
     DeviceControls device(power);
+    std::vector<ScriptCommand> commands;
+    if (!o.script.empty() && !LoadKeyScript(o.script, commands, error))
+        return Fail(program, error);
+    if (!PrepareDeviceRoot(o, error))
+        return Fail(program, error);
     if (!o.script.empty()) {
-        std::vector<ScriptCommand> commands;
-        if (!LoadKeyScript(o.script, commands, error))
-            return Fail(program, error);
         const fs::path out = o.outDir.empty() ? fs::current_path() : fs::path(o.outDir);
         std::error_code ec;
         fs::create_directories(out, ec);
         if (!fs::is_directory(out, ec))
-            return Fail(program, "cannot create the output folder " + out.string());
+            return Fail(program, "cannot create the output folder " + out.string() + ": " + FolderProblem(out));
         player = std::make_unique<ScriptPlayer>(std::move(commands), out, device);
     }
-    if (!PrepareDeviceRoot(o, error))
-        return Fail(program, error);
     if (!o.scenario.empty() && !ApplyScenario(o.scenario, error))
         return Fail(program, error);
     ConfigurePlatform(o);
@@ -168,6 +184,11 @@ int Run(int argc, char** argv, WinMainFunction winMain)
     input.reset();
     if (player && player->HasFailed())
         return Fail(program, o.script + ": " + player->Error());
+    if (headless && headless->EndedInDialog() && !player->HasFailed()) {
+        Fail(program, o.script + ": the script ended while a dialog was still open (\"" + headless->OpenDialogText() +
+                          "\"); answer it in the script before the end");
+        return k_nExitScriptEndedInDialog;
+    }
     if (player && !player->IsFinished()) {
         Fail(program, o.script + ": the program ended before the script did; not run: " + player->NextCommandText());
         return k_nExitScriptNotFinished;

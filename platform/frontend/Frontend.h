@@ -4,7 +4,8 @@
 // the program's WinMain with the rest of the command line.
 //
 // Exit code: the program's, or 2 for a bad option, a bad script or a failed script command,
-// 3 when the program ended before its script did.
+// 3 when the program ended before its script did, 5 when the script ended while a dialog was
+// still open (the program is stopped there, the dialog unanswered).
 
 #include "CeTypes.h"
 
@@ -16,5 +17,6 @@ int Run(int argc, char** argv, WinMainFunction winMain);
 
 constexpr int k_nExitBadRun = 2;
 constexpr int k_nExitScriptNotFinished = 3;
+constexpr int k_nExitScriptEndedInDialog = 5;
 
 } // namespace QXFrontend

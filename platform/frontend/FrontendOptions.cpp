@@ -147,7 +147,7 @@ const char* FrontendUsage()
            "  --window               show the window (with --script: play the script through it)\n"
            "  --quit-after MS        window without a script: end the program after MS ms\n"
            "  --out DIR              folder for the script's shots and tree dumps\n"
-           "  --scale N              window pixels per screen pixel (1..8)\n"
+           "  --scale N              window pixels per screen pixel (1..8; default 2, or 1 to fit the screen)\n"
            "  --screen-mode N        1 (240 x 320) or 2 (640 x 480)\n"
            "  --keymap N             1 (four soft keys) or 2 (six soft keys)\n"
            "  --platform-type N  --model-type N  --model-number N  --alternative-hardware\n"

@@ -9,7 +9,8 @@
 //                        the script is played through the window on the real clock)
 //   --quit-after MS      window without a script: end the program after MS milliseconds
 //   --out DIR            where the script's shots and tree dumps go (default: current folder)
-//   --scale N            window pixels per screen pixel (1..8)
+//   --scale N            window pixels per screen pixel (1..8; default: 2, or 1 when 2 does
+//                        not fit the screen)
 //   --screen-mode N      1 (240 x 320) or 2 (640 x 480)
 //   --keymap N           1 (four soft keys) or 2 (six)
 //   --platform-type N, --model-type N, --model-number N, --alternative-hardware
@@ -32,7 +33,7 @@ struct FrontendOptions {
     bool window = false;
     std::optional<unsigned> quitAfterMs;
     std::string outDir;
-    int scale = 2;
+    int scale = 0; // 0: the largest of 1 and 2 that fits the screen
     int screenMode = 2;
     int keymap = 2;
     std::optional<int> platformType;

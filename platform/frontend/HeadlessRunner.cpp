@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <thread>
 
+#include "CeHost.h"
 #include "CeWinApi.h"
 #include "Framebuffer.h"
 #include "GdiLock.h"
 #include "QXLibClock.h"
 #include "QXLibLog.h"
+#include "QXLibStr.h"
 
 namespace QXFrontend {
 
@@ -29,6 +31,20 @@ bool OtherThreadDue()
 {
     std::uint64_t deadline = 0;
     return QXLib::Clock::GetNextDeadline(deadline) && deadline <= QXLib::Clock::GetTickCount64();
+}
+
+// What names a dialog for the user: its title, else the first text of its controls.
+std::string DialogText(HWND dialog)
+{
+    auto text = [](HWND w) {
+        wchar_t buffer[256] = {};
+        ::GetWindowText(w, buffer, 256);
+        return QXLib::Str(buffer).ToUtf8();
+    };
+    std::string found = text(dialog);
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); found.empty() && child; child = ::GetWindow(child, GW_HWNDNEXT))
+        found = text(child);
+    return found;
 }
 
 } // namespace
@@ -111,19 +127,24 @@ void HeadlessRunner::StepWait(std::uint32_t timeoutMs, const std::function<bool(
     const std::uint64_t now = QXLib::Clock::GetTickCount64();
     if (QXLib::Clock::GetNextDeadline(deadline))
         step = std::min<std::uint64_t>(step, deadline > now ? deadline - now : 0);
+    int waiting = 0;
+    QXLib::Clock::AreOthersSettled(waiting);
     if (step > 0) {
         QXLib::Clock::Advance(step);
         m_waitLeft -= step;
     }
-    Settle(woken, kSettleCapMs);
+    Settle(woken, kSettleCapMs, waiting);
 }
 
-void HeadlessRunner::Settle(const std::function<bool()>& woken, std::uint32_t capMs)
+void HeadlessRunner::Settle(const std::function<bool()>& woken, std::uint32_t capMs, int waitingBefore)
 {
     using Steady = std::chrono::steady_clock;
     const auto start = Steady::now();
     auto quietSince = start;
     while (!woken()) {
+        int waiting = 0;
+        if (waitingBefore >= 0 && QXLib::Clock::AreOthersSettled(waiting) && waiting >= waitingBefore)
+            return; // every thread the move woke is back waiting
         const auto now = Steady::now();
         if (now - start >= std::chrono::milliseconds(capMs))
             return;
@@ -139,6 +160,11 @@ void HeadlessRunner::AskToQuit(std::uint32_t timeoutMs)
 {
     if (!m_quitAsked) {
         m_quitAsked = true;
+        if (HWND dialog = Ce::GetOpenModalDialog()) {
+            // Quitting ends the dialog unanswered: the run did not end where the script meant.
+            m_bEndedInDialog = true;
+            m_openDialogText = DialogText(dialog);
+        }
         QXLOG(0, "Script %s: asking the program to quit", m_player.HasFailed() ? "failed" : "ended");
         ::PostQuitMessage(0);
         return;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "CeInput.h"
 #include "ScriptPlayer.h"
@@ -24,6 +25,9 @@ public:
 
     // The program was asked to quit because the script ended or failed.
     bool HasAskedToQuit() const { return m_quitAsked; }
+    // The script ended while a dialog waited for an answer; its title or text, else empty.
+    bool EndedInDialog() const { return m_bEndedInDialog; }
+    const std::string& OpenDialogText() const { return m_openDialogText; }
 
 private:
     void SendKey(UINT vk, bool down) override;
@@ -31,8 +35,10 @@ private:
 
     void StepWait(std::uint32_t timeoutMs, const std::function<bool()>& woken);
     // Gives the program's other threads the real time they need to react to what just
-    // happened (bounded, so a busy thread cannot hang the run).
-    void Settle(const std::function<bool()>& woken, std::uint32_t capMs);
+    // happened (bounded, so a busy thread cannot hang the run). With waitingBefore (the threads
+    // that waited on the clock before the clock moved) it ends as soon as at least as many wait
+    // again and all of them have seen the move; otherwise after a short quiet time.
+    void Settle(const std::function<bool()>& woken, std::uint32_t capMs, int waitingBefore = -1);
     void AskToQuit(std::uint32_t timeoutMs);
 
     ScriptPlayer& m_player;
@@ -41,6 +47,8 @@ private:
     bool m_keyReady = false;
     std::uint64_t m_waitLeft = 0;
     bool m_quitAsked = false;
+    bool m_bEndedInDialog = false;
+    std::string m_openDialogText;
     int m_idleAfterQuit = 0;
 };
 

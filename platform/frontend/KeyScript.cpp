@@ -221,7 +221,7 @@ bool LoadKeyScript(const std::string& hostPath, std::vector<ScriptCommand>& comm
     const auto size = std::filesystem::file_size(hostPath, ec);
     std::ifstream in(hostPath, std::ios::binary);
     if (ec || !in) {
-        error = hostPath + ": cannot read the script";
+        error = hostPath + ": cannot read the script: " + (ec ? ec.message() : std::string("cannot open it"));
         return false;
     }
     if (size > kMaxScriptBytes) {

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -80,6 +82,38 @@ SDL_Keycode PcKeyOf(UINT vk)
         if (KeypadKeyOf(k) == vk)
             return k;
     return SDLK_UNKNOWN;
+}
+
+// A window needs a display: without one SDL waits or falls back to drivers that show nothing.
+bool HasDisplay(std::string& why)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    why = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run headless with --script, "
+          "or under a virtual display (xvfb-run)";
+    return false;
+}
+
+// The drivers that draw nowhere count as no display unless asked for by name.
+bool IsVisibleDriver(std::string& why)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) && !(asked && *asked)) {
+        why = std::string("cannot open a window: only the \"") + driver + "\" video driver is available (no display)";
+        return false;
+    }
+    return true;
+}
+
+// The default scale: 2 when the window fits the screen's usable area, else 1.
+int FittingScale(int width, int height)
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 2;
+    return width * 2 <= usable.w && height * 2 <= usable.h ? 2 : 1;
 }
 
 struct KeyEvent {
@@ -218,16 +252,22 @@ private:
         const QXGdi::Framebuffer& fb = QXGdi::Framebuffer::Instance();
         const int width = fb.Width();
         const int height = fb.Height();
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-            window = SDL_CreateWindow("Quorvane instrument", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * m_settings.scale,
-                                      height * m_settings.scale, SDL_WINDOW_SHOWN);
+        std::string why;
+        if (!HasDisplay(why)) {
+            opened.set_value(why);
+            return;
+        }
+        if (SDL_Init(SDL_INIT_VIDEO) == 0 && IsVisibleDriver(why)) {
+            const int scale = m_settings.scale > 0 ? m_settings.scale : FittingScale(width, height);
+            window = SDL_CreateWindow("Quorvane instrument", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                      height * scale, SDL_WINDOW_SHOWN);
             if (window)
                 renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
             if (renderer)
                 texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
         }
         if (!texture) {
-            opened.set_value(std::string("cannot open a window: ") + SDL_GetError());
+            opened.set_value(why.empty() ? std::string("cannot open a window: ") + SDL_GetError() : why);
         } else {
             m_start = std::chrono::steady_clock::now();
             opened.set_value({});

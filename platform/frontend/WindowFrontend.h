@@ -18,14 +18,16 @@
 namespace QXFrontend {
 
 struct WindowSettings {
-    int scale = 2;
+    // Window pixels per screen pixel; 0 picks the largest of 1 and 2 that fits the screen.
+    int scale = 0;
     // End the program after this many milliseconds (no script).
     std::optional<unsigned> quitAfterMs;
 };
 
 // Opens the window. With a player the script is played through the window on the real clock
 // (its keys go in as PC key presses), and the program is asked to quit at its end; `shot`
-// then pictures the window itself. Null with the reason when no window can be opened.
+// then pictures the window itself. Null with the reason when no window can be opened (also
+// when there is no display to show it on).
 std::shared_ptr<Ce::InputSource> OpenWindowFrontend(const WindowSettings& settings, ScriptPlayer* player, DeviceControls& device,
                                                     std::string& error);
 

@@ -1,5 +1,7 @@
 #include "TextLayout.h"
 
+#include <algorithm>
+
 namespace QXGdi {
 
 namespace {
@@ -83,6 +85,28 @@ void BreakWords(const TextLine& para, int boxWidth, const MeasureFn& measure, st
     }
 }
 
+// Cuts a line to the box, ending it with an ellipsis.
+void EndEllipsis(TextLine& line, int boxWidth, const MeasureFn& measure)
+{
+    if (line.width <= boxWidth)
+        return;
+    std::wstring kept = line.text;
+    while (!kept.empty()) {
+        kept.pop_back();
+        while (!kept.empty() && IsBlank(kept.back()))
+            kept.pop_back();
+        const std::wstring cut = kept + L'\u2026';
+        const int width = measure(cut);
+        if (width <= boxWidth || kept.empty()) {
+            line.text = kept.empty() ? std::wstring(1, L'\u2026') : cut;
+            line.width = measure(line.text);
+            if (line.underline >= static_cast<int>(kept.size()))
+                line.underline = -1;
+            return;
+        }
+    }
+}
+
 } // namespace
 
 TextLayout LayoutText(const std::wstring& text, UINT format, int boxWidth, const MeasureFn& measure)
@@ -99,6 +123,9 @@ TextLayout LayoutText(const std::wstring& text, UINT format, int boxWidth, const
             layout.lines.push_back(std::move(para));
         }
     }
+    if (format & DT_END_ELLIPSIS)
+        for (TextLine& line : layout.lines)
+            EndEllipsis(line, boxWidth, measure);
     for (const TextLine& line : layout.lines)
         layout.maxWidth = std::max(layout.maxWidth, line.width);
     return layout;

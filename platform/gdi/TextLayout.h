@@ -27,7 +27,8 @@ using MeasureFn = std::function<int(const std::wstring&)>;
 // Line ends ("\r\n", "\n", "\r") start new lines unless DT_SINGLELINE; DT_WORDBREAK breaks
 // between words so that lines fit the width; a word wider than the box keeps a line of its
 // own, whole (the box then grows in DT_CALCRECT). Without DT_NOPREFIX "&&" shows "&" and
-// "&x" shows x underlined.
+// "&x" shows x underlined. DT_END_ELLIPSIS cuts a line wider than the box at its end and
+// marks the cut with "..." (one character), so nothing is clipped mid-letter.
 TextLayout LayoutText(const std::wstring& text, UINT format, int boxWidth, const MeasureFn& measure);
 
 } // namespace QXGdi

@@ -18,6 +18,8 @@ BOOL QXCaptionBar::CreateBar()
     if (!CreateEx(0, kClassName, L"", WS_POPUP | WS_VISIBLE, rect, owner, 0))
         return FALSE;
     SetTimer(k_nTickTimer, k_nTickMs);
+    // The items read their state now: the first frame shows them, not an empty bar.
+    m_pOwner->TickCaptionItems();
     return TRUE;
 }
 

@@ -93,7 +93,9 @@ BOOL QXDialog::OnInitDialog()
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_fontFirst)), FALSE);
     StretchDialog();
-    if (m_eMode == DLG_PAGE) {
+    if (HasBoxTitle())
+        QXMakeRoomForTitle(*this);
+    if (HasOwnCaptionBar()) {
         CreateCaptionItems();
         m_pCaptionBar = std::make_unique<QXCaptionBar>(this);
         if (!m_pCaptionBar->CreateBar()) {
@@ -389,6 +391,12 @@ void QXDialog::SetCaption(const wchar_t* text)
     m_strCaption = text ? text : L"";
     if (m_hWnd)
         ::SetWindowText(m_hWnd, m_strCaption);
+    if (HasBoxTitle()) {
+        RECT strip{};
+        ::GetClientRect(m_hWnd, &strip);
+        strip.bottom = strip.top + QXBoxTitleHeight();
+        ::InvalidateRect(m_hWnd, &strip, TRUE);
+    }
     if (m_pCaptionBar && m_pCaptionBar->m_hWnd)
         m_pCaptionBar->Invalidate(FALSE);
     UpdateScrollableCaption();
@@ -453,7 +461,7 @@ void QXDialog::PaintCaptionBar(CDC* dc, const RECT& bar)
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(GetPartColour(0));
     RECT text{bar.left + 3, bar.top, right, bar.bottom};
-    dc->DrawText(m_strCaption, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    dc->DrawText(GetCaption(), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
     dc->SelectObject(old);
 }
 
@@ -478,6 +486,8 @@ void QXDialog::GetScreenDimensions(int& width, int& height)
 int QXDialog::GetCaptionBarHeight() { return Layout().captionBar; }
 
 int QXDialog::GetSoftKeyBarHeight() { return Layout().softKeyBar; }
+
+int QXDialog::GetTextFontHeight() { return Layout().fontSecond; }
 
 RECT QXDialog::GetPageRect() { return RECT{0, Layout().captionBar, Layout().width, Layout().height}; }
 
@@ -542,6 +552,8 @@ void QXDialog::SetPartColour(int part, COLORREF colour)
         m_pCaptionBar->Invalidate(FALSE);
 }
 
+COLORREF QXDialog::GetDefaultPartColour(int part) { return part >= 0 && part <= 3 ? kDefaultParts[part] : 0; }
+
 COLORREF QXDialog::GetPartColour(int part) const { return part >= 0 && part <= 3 ? m_partColour[part] : 0; }
 
 void QXDialog::SetDfltControl(CWnd* control) { m_hDefaultControl = control ? control->m_hWnd : nullptr; }
@@ -601,9 +613,18 @@ void QXDialog::PaintSoftKeyBar(CDC* dc)
     dc->SelectObject(old);
 }
 
+bool QXDialog::HasBoxTitle() const
+{
+    return m_eMode == DLG_MODAL && !HasOwnCaptionBar() && m_hWnd && (::GetWindowLong(m_hWnd, GWL_STYLE) & WS_BORDER) != 0;
+}
+
 void QXDialog::OnPaint()
 {
-    QXPaintWindow(*this, [this](CDC& dc, const RECT&) { PaintSoftKeyBar(&dc); });
+    QXPaintWindow(*this, [this](CDC& dc, const RECT& client) {
+        PaintSoftKeyBar(&dc);
+        if (HasBoxTitle())
+            QXPaintBoxFrame(dc, client, GetCaption(), &m_fontCaption, GetPartColour(0), GetPartColour(1));
+    });
 }
 
 void QXDialog::OnTimer(UINT_PTR id)

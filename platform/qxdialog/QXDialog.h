@@ -109,13 +109,17 @@ public:
     void UpdateButtons();
     QXLib::Str GetButtonText(int position) const;
 
-    // Caption bar.
+    // Caption bar: every page has one; a modal box that covers a whole page shows its own.
+    virtual bool HasOwnCaptionBar() const { return m_eMode == DLG_PAGE; }
+    // A framed modal box over a page draws its frame and its caption in a title strip.
+    virtual bool HasBoxTitle() const;
     virtual void CreateCaptionItems();
     virtual void ConfigureActiveCaptionItems() {}
     virtual void EnableMemoryDebug(bool on);
     static bool c_bShowMemoryDebug;
     virtual void SetCaption(const wchar_t* text);
-    QXLib::Str GetCaption() const { return m_strCaption; }
+    // The caption text; pages that derive it from their state override this.
+    virtual QXLib::Str GetCaption() const { return m_strCaption; }
     virtual void CreateScrollableCaption();
     void UpdateScrollableCaption();
     QXCaptionItemList& GetCapItems() { return m_captionItems; }
@@ -130,6 +134,8 @@ public:
     static void GetScreenDimensions(int& width, int& height);
     static int GetCaptionBarHeight();
     static int GetSoftKeyBarHeight();
+    // Pixel height of the page text font (the second page font) in the current screen mode.
+    static int GetTextFontHeight();
     // The area of a page: the screen below the caption bar (screen pixels).
     static RECT GetPageRect();
     void StretchDialog();
@@ -140,6 +146,8 @@ public:
     CFont* GetSecondFont() { return &m_fontSecond; }
     void SetPartColour(int part, COLORREF colour);
     COLORREF GetPartColour(int part) const;
+    // The colours every dialog starts with (0 caption text, 1 caption bar, 2, 3).
+    static COLORREF GetDefaultPartColour(int part);
     void SetDfltControl(CWnd* control);
     CWnd* GetDfltControl() const;
     void SetFocus();

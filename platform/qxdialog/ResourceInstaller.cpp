@@ -125,45 +125,83 @@ std::vector<fs::path> LibraryParts(const fs::path& source, const std::string& na
     return parts;
 }
 
-bool ReadJoined(const std::vector<fs::path>& parts, const std::string& file, std::string& joined, std::string& error)
+// One joined text file of a library, checked before anything is written.
+struct JoinedFile {
+    fs::path target;
+    std::string text;
+};
+
+// Lines in a text as the parser counts them (a last line without its end counts too).
+std::size_t LineCount(const std::string& text)
 {
-    joined.clear();
+    std::size_t n = 0;
+    for (char c : text)
+        n += c == '\n' ? 1 : 0;
+    return n + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+// Joins the parts of one file and checks it with the loader's parser; a fault names the source
+// file it lies in and that file's own line.
+template <class Table>
+bool JoinAndCheck(const std::vector<fs::path>& parts, const std::string& file, const fs::path& source,
+                  bool (*parse)(const std::string&, Table&, std::string&, std::size_t*), JoinedFile& out, std::string& error)
+{
+    std::vector<std::size_t> partLines;
+    out.text.clear();
     for (const fs::path& part : parts) {
         std::string text;
         if (!ReadIfPresent(part / file, text, error))
             return false;
-        joined = Join(joined, text);
+        partLines.push_back(LineCount(text));
+        out.text = Join(out.text, text);
     }
+    Table table;
+    std::string parseError;
+    std::size_t line = 0;
+    if (parse(out.text, table, parseError, &line))
+        return true;
+    std::size_t part = 0;
+    std::size_t at = line;
+    while (part + 1 < parts.size() && at > partLines[part]) {
+        at -= partLines[part];
+        ++part;
+    }
+    const fs::path faulty = (parts[part] / file).lexically_relative(source);
+    const std::size_t colon = parseError.find(": ");
+    const std::string what = colon == std::string::npos ? parseError : parseError.substr(colon + 2);
+    return Fail(error, faulty.generic_string() + ": line " + std::to_string(at) + ": " + what +
+                           (part == 0 ? "" : " (after the shared parts before it)"));
+}
+
+// The joined files of one library, all checked.
+bool PrepareLibrary(const fs::path& source, const std::string& name, const fs::path& target, std::vector<JoinedFile>& files,
+                    std::string& error)
+{
+    const std::vector<fs::path> parts = LibraryParts(source, name);
+    for (const std::string& file : StringFiles(parts)) {
+        JoinedFile joined{target / file, {}};
+        if (!JoinAndCheck<StringTable>(parts, file, source, &ParseStringTable, joined, error))
+            return false;
+        files.push_back(std::move(joined));
+    }
+    JoinedFile dialogs{target / "dialogs.txt", {}};
+    if (!JoinAndCheck<DialogTable>(parts, "dialogs.txt", source, &ParseDialogTemplates, dialogs, error))
+        return false;
+    files.push_back(std::move(dialogs));
     return true;
 }
 
-bool InstallLibrary(const fs::path& source, const std::string& name, const fs::path& target, std::string& error)
+bool WriteLibrary(const fs::path& source, const std::string& name, const fs::path& target,
+                  const std::vector<JoinedFile>& files, std::string& error)
 {
-    const std::vector<fs::path> parts = LibraryParts(source, name);
     std::error_code ec;
     fs::create_directories(target, ec);
     if (!fs::is_directory(target, ec))
         return Fail(error, "cannot create " + target.string());
-
-    for (const std::string& file : StringFiles(parts)) {
-        std::string joined, parseError;
-        if (!ReadJoined(parts, file, joined, error))
+    for (const JoinedFile& file : files)
+        if (file.target.parent_path() == target && !WriteText(file.target, file.text, error))
             return false;
-        StringTable table;
-        if (!ParseStringTable(joined, table, parseError))
-            return Fail(error, name + "/" + file + " (shared parts first): " + parseError);
-        if (!WriteText(target / file, joined, error))
-            return false;
-    }
-    std::string dialogs, parseError;
-    if (!ReadJoined(parts, "dialogs.txt", dialogs, error))
-        return false;
-    DialogTable table;
-    if (!ParseDialogTemplates(dialogs, table, parseError))
-        return Fail(error, name + "/dialogs.txt (shared parts first): " + parseError);
-    if (!WriteText(target / "dialogs.txt", dialogs, error))
-        return false;
-    for (const fs::path& part : parts)
+    for (const fs::path& part : LibraryParts(source, name))
         if (!CopyTree(part / "bitmaps", target / "bitmaps", error))
             return false;
     return WriteIcons(target / "bitmaps", true, error);
@@ -182,9 +220,15 @@ bool ResourceInstaller::Install(const fs::path& source, const fs::path& extensio
     std::error_code ec;
     if (!fs::is_directory(source, ec))
         return Fail(error, "no resource source folder " + source.string());
+    // Every source file is checked before the first is written: a malformed one leaves the
+    // device as it was.
+    std::vector<JoinedFile> files;
+    for (const std::string& name : LibraryNames())
+        if (!PrepareLibrary(source, name, extensions / (name + ".dll"), files, error))
+            return false;
     fs::create_directories(extensions, ec);
     for (const std::string& name : LibraryNames())
-        if (!InstallLibrary(source, name, extensions / (name + ".dll"), error))
+        if (!WriteLibrary(source, name, extensions / (name + ".dll"), files, error))
             return false;
     return CopyTree(source / "Extensions", extensions, error) && WriteIcons(extensions, false, error);
 }

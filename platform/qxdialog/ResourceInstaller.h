@@ -20,8 +20,9 @@ public:
     static const std::vector<std::string>& LibraryNames();
 
     // Installs from a source folder into a host Extensions folder (created when missing).
-    // False with a reason when a source file is malformed or a file cannot be written; what
-    // was installed before stays readable (every file is replaced whole).
+    // False with a reason when a source file is malformed (named with its line and field;
+    // nothing is written then) or a file cannot be written; what was installed before stays
+    // readable (every file is replaced whole).
     static bool Install(const std::filesystem::path& source, const std::filesystem::path& extensions, std::string& error);
     // The same into the device root in force ("\Internal Disk\System\Extensions").
     static bool InstallToDevice(const std::filesystem::path& source, std::string& error);

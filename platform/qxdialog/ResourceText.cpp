@@ -153,77 +153,121 @@ bool Style(const std::string& text, DWORD& style, DWORD& exStyle)
     }
 }
 
-bool LineError(std::string& error, std::size_t line, const char* what)
+// Where a parse stopped: the line for the caller, and the message.
+struct ParseFault {
+    std::string& error;
+    std::size_t* badLine;
+    std::size_t line = 0;
+
+    bool Line(const std::string& what)
+    {
+        error = "line " + std::to_string(line) + ": " + what;
+        if (badLine)
+            *badLine = line;
+        return false;
+    }
+    // A field that does not hold what it must: named, with its text.
+    bool Field(const char* name, const std::string& value, const std::string& expected)
+    {
+        return Line(std::string(name) + " \"" + value + "\" is not " + expected);
+    }
+};
+
+std::string NumberRange(long long min, long long max)
 {
-    error = "line " + std::to_string(line) + ": " + what;
-    return false;
+    return "a number from " + std::to_string(min) + " to " + std::to_string(max);
 }
 
 // x, y, width, height in fields[first..first+3] as a rectangle.
-bool Rect(const std::vector<std::string>& f, std::size_t first, RECT& r)
+bool Rect(const std::vector<std::string>& f, std::size_t first, RECT& r, ParseFault& fault)
 {
+    static const char* const names[4] = {"x", "y", "width", "height"};
     long long v[4];
-    for (int i = 0; i < 4; ++i)
-        if (!Number(f[first + static_cast<std::size_t>(i)], i < 2 ? -kMaxPixels : 0, kMaxPixels, v[i]))
-            return false;
+    for (int i = 0; i < 4; ++i) {
+        const long long min = i < 2 ? -kMaxPixels : 0;
+        const std::string& field = f[first + static_cast<std::size_t>(i)];
+        if (!Number(field, min, kMaxPixels, v[i]))
+            return fault.Field(names[i], field, NumberRange(min, kMaxPixels));
+    }
     r = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]), static_cast<LONG>(v[1] + v[3])};
     return true;
 }
 
+bool StyleField(const std::string& field, DWORD& style, DWORD& exStyle, ParseFault& fault)
+{
+    return Style(field, style, exStyle) ||
+           fault.Field("style", field, "a \"|\" list of numbers and style names (WS_CHILD, SS_NOPREFIX, ...)");
+}
+
 } // namespace
 
-bool ParseStringTable(const std::string& utf8, StringTable& out, std::string& error)
+bool ParseStringTable(const std::string& utf8, StringTable& out, std::string& error, std::size_t* badLine)
 {
     StringTable table;
     const std::vector<std::string> lines = Lines(utf8);
     std::vector<std::string> f;
+    ParseFault fault{error, badLine};
     for (std::size_t n = 0; n < lines.size(); ++n) {
+        fault.line = n + 1;
         if (IsComment(lines[n]))
             continue;
         long long id = 0;
-        if (!Fields(lines[n], 2, f) || !Number(f[0], 0, kMaxId, id))
-            return LineError(error, n + 1, "expected id<TAB>text");
+        if (!Fields(lines[n], 2, f))
+            return fault.Line("expected id<TAB>text");
+        if (!Number(f[0], 0, kMaxId, id))
+            return fault.Field("id", f[0], NumberRange(0, kMaxId));
         if (!table.emplace(static_cast<unsigned>(id), Unescape(f[1])).second)
-            return LineError(error, n + 1, "string id defined twice");
+            return fault.Line("string id " + f[0] + " defined twice");
     }
     out = std::move(table);
     return true;
 }
 
-bool ParseDialogTemplates(const std::string& utf8, DialogTable& out, std::string& error)
+bool ParseDialogTemplates(const std::string& utf8, DialogTable& out, std::string& error, std::size_t* badLine)
 {
     DialogTable table;
     Ce::DialogTemplate* current = nullptr;
     const std::vector<std::string> lines = Lines(utf8);
     std::vector<std::string> f;
+    ParseFault fault{error, badLine};
     for (std::size_t n = 0; n < lines.size(); ++n) {
+        fault.line = n + 1;
         const std::string& line = lines[n];
         if (IsComment(line))
             continue;
         long long id = 0;
         if (line.rfind("dialog\t", 0) == 0) {
             Ce::DialogTemplate d;
-            if (!Fields(line, 8, f) || !Number(f[1], 0, kMaxId, id) || !Rect(f, 2, d.rect) || !Style(f[6], d.style, d.exStyle))
-                return LineError(error, n + 1, "expected dialog<TAB>id<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>caption");
+            if (!Fields(line, 8, f))
+                return fault.Line("expected dialog<TAB>id<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>caption");
+            if (!Number(f[1], 0, kMaxId, id))
+                return fault.Field("dialog id", f[1], NumberRange(0, kMaxId));
+            if (!Rect(f, 2, d.rect, fault) || !StyleField(f[6], d.style, d.exStyle, fault))
+                return false;
             d.id = static_cast<UINT>(id);
             d.caption = Unescape(f[7]);
             auto [it, added] = table.emplace(d.id, std::move(d));
             if (!added)
-                return LineError(error, n + 1, "dialog id defined twice");
+                return fault.Line("dialog id " + f[1] + " defined twice");
             current = &it->second;
         } else if (line.rfind("control\t", 0) == 0) {
             Ce::DialogControlTemplate c;
             if (!current)
-                return LineError(error, n + 1, "control before any dialog");
-            if (!Fields(line, 9, f) || !Number(f[1], -1, kMaxId, id) || f[2].empty() || !Rect(f, 3, c.rect) ||
-                !Style(f[7], c.style, c.exStyle))
-                return LineError(error, n + 1, "expected control<TAB>id<TAB>class<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>text");
+                return fault.Line("control before any dialog");
+            if (!Fields(line, 9, f))
+                return fault.Line("expected control<TAB>id<TAB>class<TAB>x<TAB>y<TAB>width<TAB>height<TAB>style<TAB>text");
+            if (!Number(f[1], -1, kMaxId, id))
+                return fault.Field("control id", f[1], NumberRange(-1, kMaxId));
+            if (f[2].empty())
+                return fault.Line("the control's class is empty");
+            if (!Rect(f, 3, c.rect, fault) || !StyleField(f[7], c.style, c.exStyle, fault))
+                return false;
             c.id = static_cast<int>(id);
             c.className = QXLib::Str::FromUtf8(f[2]).W();
             c.text = Unescape(f[8]);
             current->controls.push_back(std::move(c));
         } else {
-            return LineError(error, n + 1, "expected a dialog or control line");
+            return fault.Line("expected a dialog or control line");
         }
     }
     out = std::move(table);

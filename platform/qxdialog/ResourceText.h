@@ -15,6 +15,7 @@
 //
 // In both files blank lines and lines starting with "#" are comments.
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -25,7 +26,8 @@ namespace QXRes {
 using StringTable = std::map<unsigned, std::wstring>;
 using DialogTable = std::map<unsigned, Ce::DialogTemplate>;
 
-bool ParseStringTable(const std::string& utf8, StringTable& out, std::string& error);
-bool ParseDialogTemplates(const std::string& utf8, DialogTable& out, std::string& error);
+// False with "line N: what" (the bad field named with its text); badLine, when given, gets N.
+bool ParseStringTable(const std::string& utf8, StringTable& out, std::string& error, std::size_t* badLine = nullptr);
+bool ParseDialogTemplates(const std::string& utf8, DialogTable& out, std::string& error, std::size_t* badLine = nullptr);
 
 } // namespace QXRes

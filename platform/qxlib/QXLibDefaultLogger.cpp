@@ -1,5 +1,6 @@
 #include "QXLibDefaultLogger.h"
 
+#include "QXLibClock.h"
 #include "QXLibDevicePath.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -10,6 +11,8 @@ namespace {
 const wchar_t* const k_szLogPath = L"\\QXLog.txt";
 const wchar_t* const k_szOldLogPath = L"\\QXLog.old.txt";
 constexpr std::uint64_t k_nMaxLogBytes = 1024 * 1024;
+
+Str LocalNow() { return Time().ToLocal().ToStr(L"YYYY-MM-DD hh:mm:ss"); }
 } // namespace
 
 DefaultLogger::~DefaultLogger() { Stop(); }
@@ -33,9 +36,15 @@ bool DefaultLogger::Start()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_pFile) return false;
+        // One file collects every run; the mark says where a run begins and which clock dates
+        // its lines (a headless run's are virtual).
+        const Str when = LocalNow();
+        std::fprintf(m_pFile, "==== %s run start, %s clock ====\n", when.ToLPCSTR(),
+                     Clock::IsVirtual() ? "virtual" : "real");
+        std::fflush(m_pFile);
     }
     m_nSinkId = Log::Instance()->AddSink([this](const LogRecord& r) {
-        const Str when = Time().ToLocal().ToStr(L"YYYY-MM-DD hh:mm:ss");
+        const Str when = LocalNow();
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_pFile) return;
         std::fprintf(m_pFile, "%s %d %s(%d): %s\n", when.ToLPCSTR(), r.severity, r.file.c_str(), r.line,

@@ -1,8 +1,8 @@
 #pragma once
 // QXLib::DefaultLogger: the program's log file "\QXLog.txt" under the device root. Init opens
-// the file (a file past 1 MiB is moved to "\QXLog.old.txt" first), Start attaches it to the
-// log; Stop detaches and closes. One line per record: local time, severity, source file and
-// line, text.
+// the file (a file past 1 MiB is moved to "\QXLog.old.txt" first), Start writes a mark line
+// (the time and whether the clock is virtual or real) and attaches the file to the log; Stop
+// detaches and closes. One line per record: local time, severity, source file and line, text.
 
 #include "QXLibStr.h"
 

@@ -74,7 +74,8 @@ Array<FileInf> FileFind::Find(const Str& pattern, int /*sort*/)
         if (ec || fs::is_symlink(status)) continue;
         FileInf inf;
         inf.m_strName = Str::FromUtf8(it->path().filename().string());
-        if (!Matches(namePattern, inf.m_strName)) continue;
+        // A name no device path can spell is no entry of the device (the removed cards' store).
+        if (!IsValidFileName(inf.m_strName) || !Matches(namePattern, inf.m_strName)) continue;
         const bool bFolder = fs::is_directory(status);
         inf.m_nAttributes = bFolder ? FileInf::k_nAttrFolder : FileInf::k_nAttrNormal;
         inf.m_nSize = bFolder ? 0 : it->file_size(ec);

@@ -207,4 +207,15 @@ TEST_F(AlphaNumDlgTest, FourKeyLayoutAndTheLabelAboveTheEdit)
     int height = 0;
     QXDialog::GetScreenDimensions(width, height);
     EXPECT_EQ(height, box.bottom); // without an owner: at the bottom of the screen
+
+    // Over a page the entry still stands on the bottom: its soft keys cover the page's, so the
+    // user sees one row of labels, not two.
+    CWnd page;
+    ASSERT_TRUE(page.CreateEx(0, WC_STATIC, L"", WS_POPUP | WS_VISIBLE, RECT{0, 24, width, height}, nullptr, 0));
+    ProbeEntry over;
+    over.onOpen = [&](ProbeEntry& open) { ::GetWindowRect(open, &box); };
+    Keys({VK_F2});
+    over.DoModal(L"Name", L"x", 10045, &page);
+    EXPECT_EQ(height, box.bottom);
+    page.DestroyWindow();
 }

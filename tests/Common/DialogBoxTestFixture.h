@@ -38,9 +38,6 @@ protected:
     void TearDown() override
     {
         Ce::SetInputSource(nullptr);
-        // The power watcher reads its queue against the clock; on a virtual clock that stands
-        // still its read never ends, and the singletons' reset waits for that thread.
-        QXLib::Clock::SetVirtual(false);
         FrameworkTest::TearDown();
     }
     // Keys in order, each pressed and released.
@@ -72,8 +69,6 @@ protected:
     }
 
     std::shared_ptr<Ce::ScriptedInputSource> script;
-    // Multi-tap time-outs and the busy indicator's delay run on virtual time.
-    QXTest::VirtualClock clock;
 };
 
 } // namespace DialogBoxTest

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CeWindowDC.h"
 #include "FileMgrTestSupport.h"
 #include "QXCommonSetup.h"
 #include "QXSetupManager.h"
@@ -86,6 +87,52 @@ TEST_F(DlgHelpTest, SecondKeySwitchesToTheProvidersTextAndBack)
     script->Key(F(6));
     EXPECT_EQ(IDOK, dlg.Run(L"FileManager", Str(), nullptr));
     EXPECT_EQ(FileText(L"0409"), text);
+}
+
+TEST_F(DlgHelpTest, TheUserSeesHelpInTheCaptionAndBackOverItsKey)
+{
+    SetLocale(9);
+    struct Case { int layout; BYTE key; int backLabel; };
+    for (const Case c : {Case{2, F(6), 1006}, Case{1, F(4), 1004}}) {
+        QXDialog::SetKeymapType(c.layout);
+        DlgHelp dlg;
+        Str caption, back;
+        bool captionBarShown = false, backShown = false, fits = false;
+        script->Do([&] {
+            caption = dlg.GetCaption();
+            std::pair<HWND, bool*> find{dlg.m_hWnd, &captionBarShown};
+            ::EnumWindows(
+                [](HWND w, LPARAM param) -> BOOL {
+                    auto* f = reinterpret_cast<std::pair<HWND, bool*>*>(param);
+                    wchar_t cls[64] = {};
+                    ::GetClassName(w, cls, 64);
+                    if (std::wstring(cls) == L"QXCaptionBar" && ::GetWindow(w, GW_OWNER) == f->first)
+                        *f->second = ::IsWindowVisible(w) != FALSE;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&find));
+            CWnd* label = dlg.GetDlgItem(c.backLabel);
+            ASSERT_NE(nullptr, label);
+            CString text;
+            label->GetWindowText(text);
+            back = static_cast<const wchar_t*>(text);
+            backShown = ::IsWindowVisible(label->m_hWnd) != FALSE;
+            RECT r{}, client{};
+            label->GetWindowRect(&r);
+            dlg.GetWindowRect(&client);
+            CClientDC dc(label);
+            CFont* old = dc.SelectObject(dlg.GetFont());
+            fits = r.right <= client.right && dc.GetTextExtent(back).cx <= r.right - r.left;
+            dc.SelectObject(old);
+        });
+        script->Key(c.key);
+        EXPECT_EQ(IDOK, dlg.Run(L"FileManager", Str(), nullptr)) << c.layout;
+        EXPECT_EQ(Str(L"Help"), caption);
+        EXPECT_TRUE(captionBarShown) << c.layout;
+        EXPECT_EQ(Str(L"Back"), back) << c.layout;
+        EXPECT_TRUE(backShown) << c.layout;
+        EXPECT_TRUE(fits) << c.layout;
+    }
 }
 
 } // namespace

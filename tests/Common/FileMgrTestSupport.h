@@ -104,8 +104,6 @@ protected:
     {
         Ce::SetInputSource(nullptr);
         Ce::ResetForTests();
-        // Services with threads of their own stop on the real clock.
-        QXLib::Clock::SetVirtual(false);
         QXRes::ResourceLibrary::Instance().Unload();
         QXLib::FileSys::ClearFreeBytesOverrides();
         QXLib::Plat::Instance()->Reset();

@@ -5,6 +5,7 @@
 #include "AutoPatienceDlg.h"
 #include "DialogBoxTestFixture.h"
 #include "PatienceDlg.h"
+#include "QXDialog.h"
 #include "QueryDlg.h"
 #include "ToolGlobals.h"
 
@@ -58,6 +59,11 @@ TEST_F(PatienceDlgTest, ProgressStepsAndOneProgressDialogAtATime)
     first.SetProgress(250);
     EXPECT_EQ(100, first.GetProgress());
     EXPECT_EQ(L"Checking input 1", Text(::GetDlgItem(first.m_hWnd, PatienceDlg::k_nTextControlId)));
+    // The caption has a strip of its own above the text, and nothing stands in it.
+    RECT box{}, text{};
+    ::GetWindowRect(first.m_hWnd, &box);
+    ::GetWindowRect(::GetDlgItem(first.m_hWnd, PatienceDlg::k_nTextControlId), &text);
+    EXPECT_GE(text.top, box.top + QXDialog::GetCaptionBarHeight());
 
     // The next one replaces it: counted up twice, down once for the first.
     PatienceDlg second;

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -71,19 +73,21 @@ protected:
         return posted;
     }
 
-    // Waits (real time) until the watcher has posted count messages.
+    // Lets the watcher run until it has posted count messages, without moving the virtual clock:
+    // a notification wakes its read at once. Gives up after 5 s of real time.
     static Posted WaitForPosted(std::size_t count)
     {
         Posted posted;
-        for (int i = 0; i < 500 && posted.size() < count; ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (posted.size() < count && std::chrono::steady_clock::now() < end) {
             Posted more = TakePosted();
             posted.insert(posted.end(), more.begin(), more.end());
-            if (posted.size() < count)
-                QXLib::Clock::Sleep(10);
+            std::this_thread::yield();
         }
         return posted;
     }
 
+    QXTest::VirtualClock m_clock; // first in, last out
     std::shared_ptr<Ce::ScriptedPowerSource> m_source = std::make_shared<Ce::ScriptedPowerSource>();
     std::vector<std::unique_ptr<CWnd>> m_windows;
 };
@@ -169,6 +173,24 @@ TEST_F(PowerDownEventTest, AResumeFromThePowerSourceReachesTheRegisteredWindows)
     EXPECT_TRUE(TakePosted().empty()) << "no watching after the shut-down";
 }
 
+// A shut-down must not wait out the watcher's read: on the virtual clock nothing else would
+// end it, and a headless run would idle in real time at exit.
+TEST_F(PowerDownEventTest, AWakeEndsAQueueReadAtOnceAndLaterNotificationsStillArrive)
+{
+    CPowerDownEvent::MessageQueue queue;
+    ASSERT_TRUE(queue.IsValid());
+    const std::uint64_t start = QXLib::Clock::GetTickCount64();
+    queue.Wake();
+    EXPECT_EQ(nullptr, queue.Read()) << "the wake-up is no notification";
+    EXPECT_EQ(start, QXLib::Clock::GetTickCount64()) << "the read did not run out its time";
+
+    m_source->Resume();
+    const POWER_BROADCAST* notification = queue.Read();
+    ASSERT_NE(nullptr, notification);
+    EXPECT_EQ(PBT_RESUME, notification->Message);
+    EXPECT_EQ(start, QXLib::Clock::GetTickCount64());
+}
+
 TEST_F(PowerDownEventTest, WithoutPowerNotificationsTheResumeEventIsWatched)
 {
     Ce::SetPowerSource(nullptr);
@@ -219,7 +241,6 @@ protected:
             leds.push_back(QXLib::Plat::Instance()->GetLed(led));
         return leds;
     }
-    QXTest::VirtualClock m_clock;
 };
 
 TEST_F(PowerCycleStepsTest, FirstWindowBringsUpAndLastWindowFinishes)
@@ -228,6 +249,7 @@ TEST_F(PowerCycleStepsTest, FirstWindowBringsUpAndLastWindowFinishes)
     auto& acquisition = DataAcquisition::Simulated();
     acquisition.ResetForTests();
     QXAfe::Hw::Instance()->ResetForTests();
+    QXTest::LogCapture log;
     CPowerDownEvent::PreOnPowerCycled(CPowerDownEvent::eSeqFirst, nullptr);
     EXPECT_TRUE(QXSplash::IsShown());
     EXPECT_EQ((std::vector<int>{1, 1, 1, 0}), Leds());
@@ -247,6 +269,13 @@ TEST_F(PowerCycleStepsTest, FirstWindowBringsUpAndLastWindowFinishes)
     EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Leds());
     EXPECT_EQ(0, QXLib::Plat::Instance()->GetRebootCount());
     EXPECT_EQ(2, QXAfe::Hw::Instance()->GetResetCount()) << "the last window resets the front end again";
+
+    // One entry per cycle that the log file keeps with traces off.
+    int cycles = 0;
+    for (const auto& r : log.Records())
+        if (r.severity >= 1 && r.text == "Power cycled: resuming")
+            ++cycles;
+    EXPECT_EQ(1, cycles);
 }
 
 TEST_F(PowerCycleStepsTest, SingleWindowOnTheWideScreenAlsoSwitchesTheFourthLed)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -30,6 +32,7 @@ const wchar_t k_szName[] = L"QXDlgDataAcq::StartAcquisition";
 class ThreadMgrTest : public ::testing::Test {
 protected:
     void TearDown() override { mgr.Shutdown(); }
+    QXTest::VirtualClock clock; // first in, last out
     // The jobs outlive the manager: its shutdown waits for their workers.
     Job job, busy, other;
     QXThreadMgr mgr;
@@ -37,14 +40,16 @@ protected:
 
 bool WaitDone(QXThread* t) { return t->GetDoneEvent().Wait(5000); }
 
-// Polls a condition that takes the manager's lock (a clock predicate must not).
+// Polls a condition that takes the manager's lock (a clock predicate must not), giving the
+// workers real time to run without moving the virtual clock; gives up after 5 s.
 template <class Pred> bool Eventually(Pred pred)
 {
-    for (int i = 0; i < 500; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
         if (pred()) return true;
-        QXLib::Clock::Sleep(10);
+        std::this_thread::yield();
     }
-    return false;
+    return pred();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Answers each query that opens with the soft key that carries the wanted key id, and keeps
-// the text it asked.
+// Answers each query that opens with the soft key that carries the wanted key id, or with a
+// power cycle (kPowerCycle), and keeps the text it asked.
 
 #include <deque>
 #include <string>
@@ -9,9 +9,11 @@
 #include "CeInput.h"
 #include "QXKeypad.h"
 #include "QueryDlg.h"
+#include "ToolGlobals.h"
 
 class QueryAnswerer : public Ce::InputSource {
 public:
+    static constexpr int kPowerCycle = -1;
     explicit QueryAnswerer(int keyId) : m_keyId(keyId) {}
     int asked = 0;
     std::vector<std::string> texts;
@@ -24,6 +26,8 @@ public:
             wchar_t text[256] = {};
             ::GetDlgItemText(query->m_hWnd, QueryDlg::k_nMessageControlId, text, 256);
             texts.push_back(QXLib::Str(text).ToUtf8());
+            if (m_keyId == kPowerCycle)
+                ::PostMessage(query->m_hWnd, g_nPowerCycledMsg, 2, 0);
             for (const QXDialog::KeyInfo& row : query->QXDialog::GetKeyInfoMap()) {
                 if (row.nKeyID == m_keyId && row.nKeyMap == QXDialog::GetKeymapType() && row.nPosition < 6) {
                     const BYTE vk = static_cast<BYTE>(QXKeypad::kSoftKey1 + static_cast<UINT>(row.nPosition));

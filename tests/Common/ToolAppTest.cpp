@@ -152,6 +152,25 @@ TEST_F(ToolAppTest, StartsInOrderAndShutsDownInOrder)
     EXPECT_EQ(1, idle.nFlag);
 }
 
+TEST_F(ToolAppTest, StartAndExitReachTheLogFileWithTracesOff)
+{
+    ASSERT_FALSE(QXLib::Log::c_bIsEnabled.load());
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ(0, Run());
+    const std::string text = root.ReadFile(QXLib::DefaultLogger::GetLogPath());
+    // Each run: the mark, its start, its exit; in that order, twice.
+    std::size_t at = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        for (const char* piece : {"run start, virtual clock ====", " 1 ToolApp.cpp(", "Program start",
+                                  " 1 ToolApp.cpp(", "Program exit: Tester, code 0"}) {
+            const std::size_t next = text.find(piece, at);
+            ASSERT_NE(std::string::npos, next) << piece << "\n" << text;
+            at = next + 1;
+        }
+    }
+}
+
 TEST_F(ToolAppTest, ExitStopsARunningAcquisitionFirst)
 {
     record.startAcquisition = true;
@@ -271,4 +290,19 @@ TEST_F(ToolAppTest, WinMainRunsTheFactorysApplicationAndDeletesIt)
     EXPECT_EQ(1, g_nDeleted);
     EXPECT_TRUE(log.Contains("No application object"));
     g_bFactoryGivesApp = true;
+}
+
+TEST_F(ToolAppTest, GetAppWithoutAnApplicationAnswersAnInertFallback)
+{
+    ASSERT_EQ(nullptr, AfxGetApp());
+    QXTest::LogCapture log;
+    TestApp* fallback = ToolApp::GetApp<TestApp>();
+    ASSERT_NE(nullptr, fallback);
+    EXPECT_TRUE(log.Contains("No ToolApp instance!"));
+    EXPECT_EQ(nullptr, AfxGetApp()); // never made the application
+    EXPECT_EQ(fallback, ToolApp::GetApp<TestApp>());
+
+    TestApp app; // a real application object still becomes the application
+    EXPECT_EQ(&app, AfxGetApp());
+    EXPECT_EQ(&app, ToolApp::GetApp<TestApp>());
 }

@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "ToolDialogMain.h"
 #include "DataAcquisition.h"
 #include "QXLibPlat.h"
+#include "ToolGlobals.h"
 #include "WindowPump.h"
 
 using QXLib::Str;
@@ -152,8 +152,6 @@ protected:
         QXRes::ResourceLibrary::Instance().Unload();
         ToolDialogMainSetupItemList::ResetTranslationTable();
         ToolDialog::DisableMemUsage();
-        // The power watcher stops on the real clock; nothing advances the virtual one here.
-        clock.reset();
         QXLib::SingletonManager::Instance()->Reset();
     }
     void Write(const std::wstring& name, const std::string& bytes)
@@ -206,7 +204,7 @@ protected:
     static void Pump() { QXTest::PumpMessages(); }
 
     QXTest::TempDeviceRoot root;
-    std::optional<QXTest::VirtualClock> clock{std::in_place};
+    QXTest::VirtualClock clock;
     CWnd view;
     Calls calls;
     TestMainPage* page = nullptr;
@@ -336,6 +334,14 @@ TEST_F(MainMenuTest, StartWithIcpOffAsksFirst)
     Select(2);
     page->StartSelected();
     EXPECT_EQ(yes->asked, 2);
+    EXPECT_TRUE(calls.actions.empty());
+
+    // A power cycle that closes the question is no Yes: nothing starts.
+    auto powerCycle = std::make_shared<QueryAnswerer>(QueryAnswerer::kPowerCycle);
+    Ce::SetInputSource(powerCycle);
+    Select(1);
+    page->StartSelected();
+    EXPECT_EQ(powerCycle->asked, 1);
     EXPECT_TRUE(calls.actions.empty());
 }
 

@@ -2,6 +2,10 @@
 // release notifications, brightness steps, the refresh after a power cycle, and the setup
 // page's soft-key question.
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
 #include "CeInput.h"
 #include "CeWindowDC.h"
 #include "DCSaver.h"
@@ -202,7 +206,15 @@ TEST_F(ToolDialogTest, ScreenDumpTakesTheFirstFreeNameOnTheChosenStorage)
     QXTest::LogCapture log;
     page->PrintScreen();
     EXPECT_TRUE(log.Contains("Selected Internal for bitmap dump"));
-    EXPECT_EQ("BM", root.ReadFile(L"\\Internal Disk\\dump4.bmp").substr(0, 2));
+    const std::string dump = root.ReadFile(L"\\Internal Disk\\dump4.bmp");
+    ASSERT_GE(dump.size(), 26u);
+    EXPECT_EQ("BM", dump.substr(0, 2));
+    // The whole screen, caption bar included, not only the page below it.
+    std::int32_t width = 0, height = 0;
+    std::memcpy(&width, dump.data() + 18, 4);
+    std::memcpy(&height, dump.data() + 22, 4);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), width);
+    EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), std::abs(height));
     EXPECT_EQ("old", root.ReadFile(L"\\Internal Disk\\dump3.bmp"));
 
     // Escape cancels the question: nothing is written.

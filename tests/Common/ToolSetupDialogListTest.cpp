@@ -87,6 +87,7 @@ TEST_F(ToolSetupDialogListTest, ActiveRowTextIsLaidOverTheRowOnceItChanges)
     RECT shown{};
     scroller.GetClientRect(&shown);
     EXPECT_TRUE(::IsRectEmpty(&shown)) << "hidden until the active row changes";
+    EXPECT_FALSE(::IsWindowVisible(scroller.m_hWnd));
 
     ASSERT_TRUE(page->list.SelectItemByIndex(1));
     EXPECT_EQ(L"A rather long label", scroller.GetText());
@@ -97,6 +98,10 @@ TEST_F(ToolSetupDialogListTest, ActiveRowTextIsLaidOverTheRowOnceItChanges)
     page->list.ScreenToClient(&shown);
     EXPECT_TRUE(::EqualRect(&row, &shown)) << row.left << "," << row.top << "," << row.right << "," << row.bottom << " vs " << shown.left << "," << shown.top << "," << shown.right << "," << shown.bottom;
     EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 0}}), page->activeSeen);
+    EXPECT_TRUE(::IsWindowVisible(scroller.m_hWnd)) << "the user sees the text over the row";
+
+    page->UpdateActiveItemText(1, 1); // hidden again
+    EXPECT_FALSE(::IsWindowVisible(scroller.m_hWnd));
 }
 
 } // namespace

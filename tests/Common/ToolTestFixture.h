@@ -158,8 +158,8 @@ protected:
         return states;
     }
 
-    // The real clock: the power watcher's thread waits on it, and a shut-down must see that
-    // thread end.
+    // First in, last out: every step of the test, set-up and tear-down included, runs on it.
+    QXTest::VirtualClock clock;
     QXTest::TempDeviceRoot root;
 };
 

@@ -14,9 +14,13 @@ endif()
 run_pageprog(EARLY ${common} --script "${SCRIPTS}/pageprog_ends_early.txt")
 expect_failed_run(EARLY 3 "not run: line 3 (tree never.txt)")
 
-# A missing script and an unknown host option.
+# The script ends while a dialog is open: the run fails and names the dialog.
+run_pageprog(OPEN ${common} --script "${SCRIPTS}/pageprog_ends_in_dialog.txt")
+expect_failed_run(OPEN 5 "the script ended while a dialog was still open")
+
+# A missing script (with the reason) and an unknown host option.
 run_pageprog(MISSING ${common} --script "${RUN}/no-such-script.txt")
-expect_failed_run(MISSING 2 "cannot read the script")
+expect_failed_run(MISSING 2 "cannot read the script: No such file or directory")
 run_pageprog(OPTION ${common} --colour blue)
 expect_failed_run(OPTION 2 "unknown host option --colour")
 
@@ -24,3 +28,22 @@ expect_failed_run(OPTION 2 "unknown host option --colour")
 file(WRITE "${RUN}/bad-scenario.txt" "rpm = fast\n")
 run_pageprog(SCENARIO ${common} --scenario "${RUN}/bad-scenario.txt" --script "${SCRIPTS}/pageprog_ends_early.txt")
 expect_failed_run(SCENARIO 2 "bad-scenario.txt line 1: rpm needs a number")
+
+# A device root that is a file: the reason is given and no output folder is left behind.
+file(WRITE "${RUN}/RootFile" "not a folder")
+run_pageprog(ROOTFILE "${PROGRAM}" --device-root "${RUN}/RootFile" --out "${RUN}/root-out"
+             --script "${SCRIPTS}/pageprog_ends_early.txt")
+expect_failed_run(ROOTFILE 2 "as the device root: it is a file, not a folder")
+if(EXISTS "${RUN}/root-out")
+  message(FATAL_ERROR "a run that could not start left its output folder")
+endif()
+
+# Broken resource data: the run fails naming the file, and leaves no half-written device root.
+file(MAKE_DIRECTORY "${RUN}/res/common")
+file(WRITE "${RUN}/res/common/strings_9.txt" "1\tOne\nten\tTen\n")
+run_pageprog(RES "${PROGRAM}" --device-root "${RUN}/ResRoot" --resources "${RUN}/res" --out "${RUN}/res-out"
+             --script "${SCRIPTS}/pageprog_ends_early.txt")
+expect_failed_run(RES 2 "common/strings_9.txt: line 2: id \"ten\"")
+if(EXISTS "${RUN}/ResRoot")
+  message(FATAL_ERROR "a failed resource install left the device root behind")
+endif()

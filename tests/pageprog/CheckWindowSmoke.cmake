@@ -26,3 +26,15 @@ expect_png("${RUN}/out/window.png" 480 640)
 # Without a script the window ends itself after the time asked for.
 run_pageprog(QUIT "${XVFB_RUN}" -a "${PROGRAM}" --device-root "${RUN}/DeviceRoot" --quit-after 500)
 expect_equal("exit code of a timed window run (stderr: ${QUIT_ERR})" "${QUIT_CODE}" "0")
+
+# No display at all: a clear refusal and a non-zero exit, never a silent wait or a false success.
+run_pageprog(NODISPLAY ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+             "${PROGRAM}" --device-root "${RUN}/DeviceRoot" --quit-after 500)
+expect_failed_run(NODISPLAY 2 "cannot open a window: no display")
+
+# The default scale fits the screen: 2 does not fit 800 x 600 for the 640 x 480 screen.
+run_pageprog(FIT "${XVFB_RUN}" -a -s "-screen 0 800x600x24"
+             "${PROGRAM}" --device-root "${RUN}/DeviceRoot" --out "${RUN}/fit" --screen-mode 2
+             --window --script "${SCRIPTS}/pageprog_window_smoke.txt")
+expect_equal("exit code of the fitted window (stderr: ${FIT_ERR})" "${FIT_CODE}" "0")
+expect_png("${RUN}/fit/window.png" 640 480)

@@ -120,12 +120,35 @@ TEST_F(BandProcFixture, BandsWithoutBinsGiveTheMissingNumber)
     EXPECT_TRUE(std::isnan(m_proc.GetOverall(500, 600, 0))); // wholly above FMax
     EXPECT_TRUE(std::isnan(m_proc.GetPeak(500, 600, 0)));
     EXPECT_TRUE(log.Contains("Error ExtractBand(arrBand, 0, 500, 600)"));
-    EXPECT_TRUE(std::isnan(m_proc.GetOverall(20.6, 10.3, 0))); // reversed edges
-    EXPECT_TRUE(log.Contains("reversed edges"));
-    m_setup.SetRunningSpeed(1500.0);
-    EXPECT_TRUE(std::isnan(m_proc.GetOverall(-2.0, -1.0, 0))); // 50 .. 25 Hz
     Load({1.0}, 400.0); // one bin: no frequency axis
     EXPECT_TRUE(std::isnan(m_proc.GetOverall(0, 400, 0)));
+}
+
+TEST_F(BandProcFixture, ReversedEdgesGiveTheLevelOfTheBandTheSetupPlansFor)
+{
+    std::vector<double> ramp(401);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = 0.01 * static_cast<double>(i);
+    Load(ramp, 400.0);
+    m_setup.SetRunningSpeed(1500.0);
+    struct Case { double lo, hi; };
+    for (const Case c : {Case{10.3, 20.6}, Case{-1.0, -2.0}}) { // in Hz; in orders (25 .. 50 Hz)
+        const double forward = m_proc.GetOverall(c.lo, c.hi, 0);
+        ASSERT_FALSE(std::isnan(forward)) << c.lo;
+        EXPECT_DOUBLE_EQ(m_proc.GetOverall(c.hi, c.lo, 0), forward) << c.lo;
+        EXPECT_DOUBLE_EQ(m_proc.GetPeak(c.hi, c.lo, 0), m_proc.GetPeak(c.lo, c.hi, 0)) << c.lo;
+    }
+    // A setup band with reversed edges: the range the acquisition is planned on and the graded
+    // level are those of the forward band.
+    Band(0, 10.3, 20.6, eUnitsG, eDetPeak);
+    const double forward = m_proc.Calc(0);
+    ASSERT_FALSE(std::isnan(forward));
+    Band(0, 20.6, 10.3, eUnitsG, eDetPeak);
+    double fMin = 0.0, fMax = 0.0;
+    ASSERT_TRUE(m_setup.GetBandFreqRange(0, m_setup.GetBandEnvBand(0), fMin, fMax));
+    EXPECT_DOUBLE_EQ(fMin, 10.3);
+    EXPECT_DOUBLE_EQ(fMax, 20.6);
+    EXPECT_DOUBLE_EQ(m_proc.Calc(0), forward);
 }
 
 TEST(KlvWeighting, AmplitudeFactorsMatchIec61672)

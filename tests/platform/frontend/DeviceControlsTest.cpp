@@ -4,9 +4,13 @@
 
 #include <fstream>
 
+#include "CeFiles.h"
+#include "CeKernel.h"
 #include "DeviceControls.h"
 #include "QXLibBattery.h"
 #include "QXLibClock.h"
+#include "QXLibDevicePath.h"
+#include "QXLibFileFind.h"
 #include "QXLibFileSys.h"
 #include "TestSupport.h"
 
@@ -16,12 +20,7 @@ namespace {
 
 class DeviceControlsTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        QXLib::Battery::Instance()->Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root.Host().string() + ".cards-out", ec);
-    }
+    void TearDown() override { QXLib::Battery::Instance()->Reset(); }
 
     QXTest::TempDeviceRoot root;
     std::shared_ptr<Ce::ScriptedPowerSource> power = std::make_shared<Ce::ScriptedPowerSource>();
@@ -43,6 +42,43 @@ TEST_F(DeviceControlsTest, ARemovedCardKeepsItsFilesForTheNextInsert)
 
     ASSERT_TRUE(device.InsertCard("Storage Card", error)) << error;
     EXPECT_EQ("data", root.ReadFile(L"\\Storage Card\\FRF\\hit.csv"));
+}
+
+// The card's files stay inside the device root while it is out, where no device path, listing
+// or name typed by a user reaches them.
+TEST_F(DeviceControlsTest, ARemovedCardWaitsInsideTheRootOutOfReachOfDevicePaths)
+{
+    std::string error;
+    ASSERT_TRUE(device.InsertCard("SD Card", error)) << error;
+    ASSERT_TRUE(root.WriteFile(L"\\SD Card\\hit.csv", "data"));
+    ASSERT_TRUE(device.RemoveCard("SD Card", error)) << error;
+
+    const std::filesystem::path kept = root.Host() / "<removed cards>" / "SD Card" / "hit.csv";
+    EXPECT_TRUE(std::filesystem::is_regular_file(kept)) << "kept inside the root";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(root.Host().parent_path(), ec))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(root.Host().filename().string() + "."))
+            << "nothing beside the root: " << entry.path();
+
+    std::filesystem::path host;
+    for (const wchar_t* path : {L"\\<removed cards>\\SD Card\\hit.csv", L"\\<REMOVED CARDS>", L"\\<removed cards>\\"}) {
+        SCOPED_TRACE(QXLib::Str(path).ToUtf8());
+        EXPECT_FALSE(QXLib::ToHostPath(path, host));
+        EXPECT_FALSE(QXLib::FileSys::Exists(path));
+    }
+    const auto listed = QXLib::FileFind::Find(L"\\*");
+    for (int i = 0; i < listed.GetNumElements(); ++i)
+        EXPECT_EQ(std::wstring::npos, listed[i].m_strName.W().find(L"removed")) << "not in the root's listing";
+    WIN32_FIND_DATA data;
+    HANDLE search = ::FindFirstFile(L"\\*", &data);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = ::FindNextFile(search, &data))
+        EXPECT_EQ(std::wstring::npos, std::wstring(data.cFileName).find(L"removed")) << "nor in the system's";
+    if (search != INVALID_HANDLE_VALUE)
+        ::FindClose(search);
+
+    ASSERT_TRUE(device.InsertCard("SD Card", error)) << error;
+    EXPECT_EQ("data", root.ReadFile(L"\\SD Card\\hit.csv"));
+    EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
 TEST_F(DeviceControlsTest, CardsInAndOutTwiceAreErrors)

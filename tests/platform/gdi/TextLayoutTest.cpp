@@ -73,3 +73,13 @@ TEST(TextLayout, MaxWidthIsTheWidestLine)
     const TextLayout l = LayoutText(L"go extraordinary now", DT_WORDBREAK, 60, Fixed);
     EXPECT_EQ(l.maxWidth, 130);
 }
+
+TEST(TextLayout, EndEllipsisCutsWhatDoesNotFitAtAWholeCharacter)
+{
+    const UINT f = DT_SINGLELINE | DT_END_ELLIPSIS;
+    EXPECT_EQ((V{L"Storage"}), Lines(L"Storage", f, 70)); // fits: unchanged
+    EXPECT_EQ((V{L"Stora\u2026"}), Lines(L"Storage Card", f, 60));
+    EXPECT_EQ((V{L"Storage\u2026"}), Lines(L"Storage Card", f, 90)); // no blank before the mark
+    EXPECT_EQ((V{L"\u2026"}), Lines(L"Storage", f, 5)); // nothing fits: the mark alone
+    EXPECT_EQ((V{L"Storage Card"}), Lines(L"Storage Card", DT_SINGLELINE, 60)); // only when asked
+}

@@ -276,6 +276,36 @@ TEST_F(QXDialogTest, CaptionItemsAreTickedAndFoundByClass)
     page->DestroyWindow();
 }
 
+TEST_F(QXDialogTest, CaptionItemsShowTheirStateOnTheFirstFrame)
+{
+    TestPage* page = new TestPage(200, &view, QXDialog::DLG_PAGE);
+    auto* title = new QXCaptionItemTitle();
+    page->GetCapItems().Add(title);
+    page->SetCaption(L"Menu");
+    ASSERT_TRUE(page->CreateModeless()); // no tick of the caption bar's timer yet
+    EXPECT_EQ(title->GetText(), Str(L"Menu"));
+    page->DestroyWindow();
+}
+
+TEST_F(QXDialogTest, APageThatDerivesItsCaptionShowsIt)
+{
+    class DerivedCaptionPage : public TestPage {
+    public:
+        using TestPage::TestPage;
+        Str GetCaption() const override { return L"Derived"; }
+    };
+    auto* page = new DerivedCaptionPage(200, &view, QXDialog::DLG_PAGE);
+    auto* title = new QXCaptionItemTitle();
+    page->GetCapItems().Add(title);
+    ASSERT_TRUE(page->CreateModeless());
+    page->SetCaption(L"Stored");
+    const QXDialog& base = *page;
+    EXPECT_EQ(base.GetCaption(), Str(L"Derived"));
+    page->TickCaptionItems();
+    EXPECT_EQ(title->GetText(), Str(L"Derived"));
+    page->DestroyWindow();
+}
+
 TEST_F(QXDialogTest, SplashShowsVersionAndStatus)
 {
     QXSplash::ShowSplashScreen(L"V1.0");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "CeDialogTemplate.h"
 #include "Gdi.h"
@@ -91,4 +92,41 @@ TEST_F(ResourceInstallerTest, CommonAndOwnPartsAreJoinedAndChecked)
     EXPECT_NE(error.find("Rotavik_rc/strings_9.txt"), std::string::npos) << error;
     EXPECT_NE(error.find("defined twice"), std::string::npos) << error;
     EXPECT_FALSE(ResourceInstaller::Install(root.Host() / "nothing", target, error));
+}
+
+TEST_F(ResourceInstallerTest, AFaultNamesItsFileLineAndFieldAndWritesNothing)
+{
+    const fs::path source = root.Host() / "src";
+    WriteHost(source / "common" / "strings_9.txt", "1\tShared\n2\tMore\n");
+    WriteHost(source / "FRF_rc" / "strings_9.txt", "3\tOwn\n");
+    WriteHost(source / "common" / "dialogs.txt", "dialog\t110\t0\t0\t240\t80\tWS_POPUP\t\n");
+    struct Case {
+        fs::path file;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {source / "common" / "strings_9.txt", "1\tShared\nx2\tMore\n", "common/strings_9.txt: line 2: id \"x2\" is not a number"},
+        {source / "Kalvenor_rc" / "dialogs.txt", "\ncontrol\t1\tSTATIC\t0\t0\twide\t10\tWS_VISIBLE\t\n",
+         "Kalvenor_rc/dialogs.txt: line 2: width \"wide\" is not a number"},
+        {source / "Rotavik_rc" / "dialogs.txt", "dialog\t111\t0\t0\t10\t10\tWS_POPUP|WS_NOSUCH\t\n",
+         "Rotavik_rc/dialogs.txt: line 1: style \"WS_POPUP|WS_NOSUCH\""},
+    };
+    for (const Case& c : cases) {
+        std::string before;
+        if (fs::exists(c.file)) {
+            std::ifstream in(c.file, std::ios::binary);
+            before.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        WriteHost(c.file, c.text);
+        const fs::path target = root.Host() / "fresh";
+        std::string error;
+        EXPECT_FALSE(ResourceInstaller::Install(source, target, error)) << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(target)) << "a failed install wrote " << target.string();
+        if (before.empty())
+            fs::remove(c.file);
+        else
+            WriteHost(c.file, before);
+    }
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace QXLib;
 
 TEST(Time, FormatsTheTokensOfEveryCaller)
@@ -114,6 +116,32 @@ TEST(DefaultLogger, WritesRecordsToTheLogFileUnderTheRoot)
     EXPECT_NE(std::string::npos, text.find("Error creating first page 7"));
     EXPECT_NE(std::string::npos, text.find("PlatformTest.cpp"));
     EXPECT_EQ(std::string::npos, text.find("after stop"));
+}
+
+// Runs share one file: each start leaves a mark naming the clock that dates the run's lines.
+TEST(DefaultLogger, EachStartMarksTheRunAndWhetherItsDatesAreVirtual)
+{
+    QXTest::TempDeviceRoot root;
+    for (bool bVirtual : {false, true}) {
+        std::optional<QXTest::VirtualClock> clock;
+        if (bVirtual)
+            clock.emplace();
+        DefaultLogger logger;
+        ASSERT_TRUE(logger.Init());
+        ASSERT_TRUE(logger.Start());
+        QXLOG(1, "inside run %d", bVirtual ? 2 : 1);
+    }
+    const std::string text = root.ReadFile(DefaultLogger::GetLogPath());
+    const std::size_t real = text.find(" run start, real clock ====\n");
+    const std::size_t first = text.find("inside run 1");
+    const std::size_t virt = text.find("==== 2024-03-18 09:30:00 run start, virtual clock ====\n");
+    const std::size_t second = text.find("2024-03-18 09:30:00 1 PlatformTest.cpp(");
+    ASSERT_NE(std::string::npos, real) << text;
+    EXPECT_EQ(0u, text.rfind("==== ", real)) << "the mark opens the run";
+    EXPECT_LT(real, first);
+    EXPECT_LT(first, virt);
+    EXPECT_LT(virt, second);
+    EXPECT_NE(std::string::npos, text.find("inside run 2", second));
 }
 
 namespace {

@@ -127,24 +127,19 @@ void HeadlessRunner::StepWait(std::uint32_t timeoutMs, const std::function<bool(
     const std::uint64_t now = QXLib::Clock::GetTickCount64();
     if (QXLib::Clock::GetNextDeadline(deadline))
         step = std::min<std::uint64_t>(step, deadline > now ? deadline - now : 0);
-    int waiting = 0;
-    QXLib::Clock::AreOthersSettled(waiting);
     if (step > 0) {
         QXLib::Clock::Advance(step);
         m_waitLeft -= step;
     }
-    Settle(woken, kSettleCapMs, waiting);
+    Settle(woken, kSettleCapMs);
 }
 
-void HeadlessRunner::Settle(const std::function<bool()>& woken, std::uint32_t capMs, int waitingBefore)
+void HeadlessRunner::Settle(const std::function<bool()>& woken, std::uint32_t capMs)
 {
     using Steady = std::chrono::steady_clock;
     const auto start = Steady::now();
     auto quietSince = start;
     while (!woken()) {
-        int waiting = 0;
-        if (waitingBefore >= 0 && QXLib::Clock::AreOthersSettled(waiting) && waiting >= waitingBefore)
-            return; // every thread the move woke is back waiting
         const auto now = Steady::now();
         if (now - start >= std::chrono::milliseconds(capMs))
             return;

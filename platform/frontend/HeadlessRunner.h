@@ -35,10 +35,8 @@ private:
 
     void StepWait(std::uint32_t timeoutMs, const std::function<bool()>& woken);
     // Gives the program's other threads the real time they need to react to what just
-    // happened (bounded, so a busy thread cannot hang the run). With waitingBefore (the threads
-    // that waited on the clock before the clock moved) it ends as soon as at least as many wait
-    // again and all of them have seen the move; otherwise after a short quiet time.
-    void Settle(const std::function<bool()>& woken, std::uint32_t capMs, int waitingBefore = -1);
+    // happened (bounded, so a busy thread cannot hang the run).
+    void Settle(const std::function<bool()>& woken, std::uint32_t capMs);
     void AskToQuit(std::uint32_t timeoutMs);
 
     ScriptPlayer& m_player;

@@ -30,18 +30,7 @@ struct ClockState {
     std::atomic<int> nVirtualOffsetMinutes{0};
     std::atomic<std::thread::id> driver{};
     std::multiset<std::uint64_t> deadlines; // of other threads' virtual waits
-    // Every wake-up of the waiters starts a new round; each waiting thread that has re-tested its
-    // predicate since and waits on holds the round it saw (see AreOthersSettled).
-    std::uint64_t nRound = 0;
-    std::multiset<std::uint64_t> waiterRounds; // of other threads blocked in WaitUntil
 };
-
-// Under the wait lock.
-void WakeAll(ClockState& s)
-{
-    ++s.nRound;
-    s.cv.notify_all();
-}
 
 ClockState& State()
 {
@@ -121,8 +110,6 @@ bool Clock::WaitUntil(const std::function<bool()>& pred, std::uint32_t timeoutMs
     const bool bTracked = s.bVirtual && !bDriver && !bInfinite;
     std::multiset<std::uint64_t>::iterator tracked;
     if (bTracked) tracked = s.deadlines.insert(virtualDeadline);
-    std::multiset<std::uint64_t>::iterator round;
-    if (!bDriver) round = s.waiterRounds.insert(s.nRound);
     bool bResult = false;
     for (;;) {
         if (bInfinite) {
@@ -134,34 +121,19 @@ bool Clock::WaitUntil(const std::function<bool()>& pred, std::uint32_t timeoutMs
             bResult = true;
             break;
         }
-        if (!bInfinite) {
-            if (s.bVirtual && !bDriver && s.nVirtualTick >= virtualDeadline) break;
-            if (Steady::now() >= realDeadline) {
-                // The driver's own time has passed; another thread's early end leaves time alone.
-                if (bDriver && s.nVirtualTick < virtualDeadline) {
-                    s.nVirtualTick = virtualDeadline;
-                    WakeAll(s);
-                }
-                break;
+        if (bInfinite) continue;
+        if (s.bVirtual && !bDriver && s.nVirtualTick >= virtualDeadline) break;
+        if (Steady::now() >= realDeadline) {
+            // The driver's own time has passed; another thread's early end leaves time alone.
+            if (bDriver && s.nVirtualTick < virtualDeadline) {
+                s.nVirtualTick = virtualDeadline;
+                s.cv.notify_all();
             }
-        }
-        if (!bDriver && *round != s.nRound) { // tested again and waiting on: settled in this round
-            s.waiterRounds.erase(round);
-            round = s.waiterRounds.insert(s.nRound);
+            break;
         }
     }
     if (bTracked) s.deadlines.erase(tracked);
-    if (!bDriver) s.waiterRounds.erase(round);
     return bResult;
-}
-
-bool Clock::AreOthersSettled(int& waiting)
-{
-    ClockState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    waiting = static_cast<int>(s.waiterRounds.size());
-    if (!s.deadlines.empty() && *s.deadlines.begin() <= s.nVirtualTick) return false;
-    return s.waiterRounds.count(s.nRound) == s.waiterRounds.size();
 }
 
 bool Clock::GetNextDeadline(std::uint64_t& tick)
@@ -188,8 +160,10 @@ bool Clock::IsDriverThread()
 void Clock::Notify()
 {
     ClockState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    WakeAll(s);
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+    }
+    s.cv.notify_all();
 }
 
 void Clock::SetVirtual(bool bVirtual)
@@ -199,8 +173,8 @@ void Clock::SetVirtual(bool bVirtual)
         std::lock_guard<std::mutex> lock(s.mutex);
         s.bVirtual = bVirtual;
         if (bVirtual) s.driver = std::this_thread::get_id();
-        WakeAll(s);
     }
+    s.cv.notify_all();
 }
 
 bool Clock::IsVirtual() { return State().bVirtual; }
@@ -212,8 +186,8 @@ void Clock::Advance(std::uint64_t ms)
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.nVirtualTick += ms;
-        WakeAll(s);
     }
+    s.cv.notify_all();
 }
 
 void Clock::SetVirtualWallTime(std::int64_t wallTimeMs)
@@ -238,8 +212,8 @@ void Clock::ResetVirtual()
         s.nVirtualTick = k_nTickStart;
         s.nVirtualWallAtStart = k_nVirtualWallStart;
         s.nVirtualOffsetMinutes = 0;
-        WakeAll(s);
     }
+    s.cv.notify_all();
 }
 
 Timeout::Timeout(std::uint32_t ms)

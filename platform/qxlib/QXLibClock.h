@@ -49,10 +49,6 @@ public:
     static bool IsDriverThread();
     // Virtual mode: the earliest deadline (tick) another thread waits for; false when none.
     static bool GetNextDeadline(std::uint64_t& tick);
-    // Whether every other thread blocked in WaitUntil has re-tested its predicate since the last
-    // wake-up (Notify, Advance, ...) and waits on, with no deadline due; waiting = their number.
-    // Threads running, or blocked elsewhere, are not seen.
-    static bool AreOthersSettled(int& waiting);
     static bool IsVirtual();
     // Virtual mode only: move time forward (ignored in real mode or for 0).
     static void Advance(std::uint64_t ms);

@@ -1,4 +1,3 @@
-#include "QXLibClock.h"
 #include "QXLibEvent.h"
 #include "QXLibIlk.h"
 #include "QXLibMutex.h"
@@ -8,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -94,44 +91,6 @@ TEST(Event, WaitTimesOutOnTheVirtualClock)
     clock.Advance(250);
     waiter.join();
     EXPECT_EQ(0, result.load());
-}
-
-// A headless run moves on once the threads the clock woke are waiting again, not before.
-TEST(Clock, OthersCountAsSettledOnlyOnceTheThreadsTheMoveWokeWaitAgain)
-{
-    QXTest::VirtualClock clock;
-    std::atomic<bool> stop{false}, gate{false};
-    std::atomic<int> wakes{0};
-    std::thread poller([&] {
-        while (!Clock::WaitUntil([&] { return stop.load(); }, 100)) {
-            ++wakes;
-            while (!gate.exchange(false)) std::this_thread::yield(); // busy until let go
-        }
-    });
-    auto settledWithOne = [] {
-        int waiting = 0;
-        return Clock::AreOthersSettled(waiting) && waiting >= 1;
-    };
-    auto eventually = [](const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!pred() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
-        return pred();
-    };
-    ASSERT_TRUE(eventually(settledWithOne));
-
-    clock.Advance(100);
-    EXPECT_FALSE(settledWithOne()) << "its deadline is due, or it runs";
-    ASSERT_TRUE(eventually([&] { return wakes.load() == 1; }));
-    EXPECT_FALSE(settledWithOne()) << "it runs";
-    gate = true;
-    EXPECT_TRUE(eventually(settledWithOne)) << "it waits again";
-
-    stop = true;
-    Clock::Notify();
-    poller.join();
-    int waiting = -1;
-    EXPECT_TRUE(Clock::AreOthersSettled(waiting));
-    EXPECT_EQ(0, waiting);
 }
 
 namespace {

@@ -31,7 +31,7 @@ for edition in Kalvenor Rotavik; do
     continue
   fi
   # The saved results, their CSV exports and the spectra, beside the screenshots.
-  find "$dir/DeviceRoot" \( -iname '*.ccr' -o -iname '*.csv' \) -exec cp {} "$dir/" \;
+  find "$dir/DeviceRoot" -path '*/System/*' -prune -o \( -iname '*.ccr' -o -iname '*.csv' \) -exec cp {} "$dir/" \;
   ls "$dir"
 done
 exit $status

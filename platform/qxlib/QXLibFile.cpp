@@ -1,5 +1,6 @@
 #include "QXLibFile.h"
 
+#include "QXHostErrors.h"
 #include "QXLibDevicePath.h"
 #include "QXWinTypes.h"
 
@@ -9,7 +10,7 @@
 namespace QXLib {
 namespace {
 
-void SetErrno() { SetLastError(static_cast<DWORD>(errno ? errno : 1)); }
+void SetErrno() { SetLastErrorFromHost(errno); }
 
 } // namespace
 

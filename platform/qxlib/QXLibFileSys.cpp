@@ -1,5 +1,6 @@
 #include "QXLibFileSys.h"
 
+#include "QXHostErrors.h"
 #include "QXLibDevicePath.h"
 #include "QXWinTypes.h"
 
@@ -26,7 +27,7 @@ int LastSeparator(const Str& path)
     return -1;
 }
 
-void SetError(const std::error_code& ec) { SetLastError(static_cast<DWORD>(ec.value() ? ec.value() : 1)); }
+void SetError(const std::error_code& ec) { SetLastErrorFromHost(ec.value()); }
 
 struct FreeOverrides {
     std::mutex mutex;
@@ -295,7 +296,7 @@ bool WriteFileAtomically(const Str& path, const void* data, std::size_t bytes)
     temp += ".~" + std::to_string(getpid()) + "_" + std::to_string(s_nCounter++) + ".partial";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
-        SetLastError(static_cast<DWORD>(errno ? errno : 1));
+        SetLastErrorFromHost(errno);
         return false;
     }
     bool ok = std::fwrite(data, 1, bytes, f) == bytes && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
@@ -306,7 +307,7 @@ bool WriteFileAtomically(const Str& path, const void* data, std::size_t bytes)
         ok = !ec;
         if (!ok) SetError(ec);
     } else {
-        SetLastError(static_cast<DWORD>(writeErrno ? writeErrno : 1));
+        SetLastErrorFromHost(writeErrno);
     }
     if (!ok) fs::remove(temp, ec);
     return ok;

@@ -8,7 +8,6 @@
 
 #include <pugixml.hpp>
 
-#include <cerrno>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -122,10 +121,10 @@ XmlFile::XmlFile(const wchar_t* path) : m_path(path ? path : L""), m_impl(std::m
 
 XmlFile::~XmlFile() = default;
 
-bool XmlFile::Fail(int cause, int systemError)
+bool XmlFile::Fail(int cause, SystemError systemError)
 {
     m_cause = cause;
-    SetLastError(static_cast<DWORD>(systemError));
+    SetLastError(systemError);
     return false;
 }
 
@@ -141,17 +140,17 @@ bool XmlFile::LoadDocument()
     }
     const pugi::xml_parse_result result = m_impl->in.load_buffer(bytes.data(), bytes.size(), k_nParseFlags);
     if (result.status == pugi::status_out_of_memory)
-        return Fail(eGeneric, ENOMEM);
+        return Fail(eGeneric, ERROR_NOT_ENOUGH_MEMORY);
     // An empty document is not an error: SeekNextTag then finds no tag.
     if (!result && result.status != pugi::status_no_document_element) {
         QXLOG(2, "XML error '%s' at offset %d in %S", result.description(), static_cast<int>(result.offset),
               (const wchar_t*)m_path);
-        return Fail(eInvalidFile, EINVAL);
+        return Fail(eInvalidFile, ERROR_INVALID_PARAMETER);
     }
     if (!NestingWithinBounds(m_impl->in)) {
         QXLOG(2, "XML nested deeper than %d elements in %S", k_nMaxElementDepth, (const wchar_t*)m_path);
         m_impl->in.reset();
-        return Fail(eInvalidFile, EINVAL);
+        return Fail(eInvalidFile, ERROR_INVALID_PARAMETER);
     }
     m_impl->loaded = true;
     return true;
@@ -182,7 +181,7 @@ bool XmlFile::ReadElement(QXLib::Str& tag, XmlAttributes& attributes, QXLib::Str
 {
     const pugi::xml_node e = m_impl->cursor;
     if (!e)
-        return Fail(eGeneric, EINVAL);
+        return Fail(eGeneric, ERROR_INVALID_PARAMETER);
     tag = FromUtf8(e.name());
     attributes.clear();
     for (const pugi::xml_attribute a : e.attributes())
@@ -198,7 +197,7 @@ bool XmlFile::ReadElement(QXLib::Str& tag, XmlAttributes& attributes, QXLib::Str
 bool XmlFile::EnterChildren()
 {
     if (!m_impl->cursor)
-        return Fail(eGeneric, EINVAL);
+        return Fail(eGeneric, ERROR_INVALID_PARAMETER);
     m_impl->levels.push_back({m_impl->cursor, {}});
     return true;
 }
@@ -233,14 +232,14 @@ bool XmlFile::StartWrite()
 {
     std::filesystem::path host;
     if (!QXLib::ToHostPath(m_path, host))
-        return Fail(eBadPath, ENOENT);
+        return Fail(eBadPath, ERROR_FILE_NOT_FOUND);
     struct stat st {};
     if (::stat(host.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            return Fail(eAccessDenied, EISDIR);
+            return Fail(eAccessDenied, ERROR_ACCESS_DENIED);
         // A file marked read-only is kept, even for a user who could rename over it.
         if ((st.st_mode & S_IWUSR) == 0)
-            return Fail(eAccessDenied, EACCES);
+            return Fail(eAccessDenied, ERROR_ACCESS_DENIED);
     }
     Impl& d = *m_impl;
     d.out.reset();
@@ -254,10 +253,10 @@ bool XmlFile::BeginElement(const wchar_t* tag)
 {
     Impl& d = *m_impl;
     if (!d.writing || !tag || !*tag)
-        return Fail(eGeneric, EINVAL);
+        return Fail(eGeneric, ERROR_INVALID_PARAMETER);
     pugi::xml_node e = d.open.append_child(QXLib::Str(tag).ToUtf8().c_str());
     if (!e)
-        return Fail(eGeneric, ENOMEM);
+        return Fail(eGeneric, ERROR_NOT_ENOUGH_MEMORY);
     d.open = e;
     return true;
 }
@@ -266,10 +265,10 @@ bool XmlFile::AddAttribute(const wchar_t* name, const wchar_t* value)
 {
     Impl& d = *m_impl;
     if (!d.writing || d.open.type() != pugi::node_element || !name || !*name)
-        return Fail(eGeneric, EINVAL);
+        return Fail(eGeneric, ERROR_INVALID_PARAMETER);
     pugi::xml_attribute a = d.open.append_attribute(QXLib::Str(name).ToUtf8().c_str());
     if (!a || !a.set_value(QXLib::Str(value ? value : L"").ToUtf8().c_str()))
-        return Fail(eGeneric, ENOMEM);
+        return Fail(eGeneric, ERROR_NOT_ENOUGH_MEMORY);
     return true;
 }
 
@@ -277,10 +276,10 @@ bool XmlFile::AddText(const wchar_t* text)
 {
     Impl& d = *m_impl;
     if (!d.writing || d.open.type() != pugi::node_element)
-        return Fail(eGeneric, EINVAL);
+        return Fail(eGeneric, ERROR_INVALID_PARAMETER);
     pugi::xml_node t = d.open.append_child(pugi::node_pcdata);
     if (!t || !t.set_value(QXLib::Str(text ? text : L"").ToUtf8().c_str()))
-        return Fail(eGeneric, ENOMEM);
+        return Fail(eGeneric, ERROR_NOT_ENOUGH_MEMORY);
     return true;
 }
 
@@ -288,7 +287,7 @@ bool XmlFile::EndElement()
 {
     Impl& d = *m_impl;
     if (!d.writing || d.open.type() != pugi::node_element)
-        return Fail(eGeneric, EINVAL);
+        return Fail(eGeneric, ERROR_INVALID_PARAMETER);
     d.open = d.open.parent();
     return true;
 }
@@ -297,12 +296,12 @@ bool XmlFile::FinishWrite()
 {
     Impl& d = *m_impl;
     if (!d.writing || d.open != d.out || !FirstElementChild(d.out))
-        return Fail(eGeneric, EINVAL);
+        return Fail(eGeneric, ERROR_INVALID_PARAMETER);
     std::ostringstream text;
     d.out.save(text, "  ", pugi::format_indent, pugi::encoding_utf8);
     const std::string bytes = text.str();
     if (!QXLib::WriteFileAtomically(m_path, bytes.data(), bytes.size())) {
-        m_cause = GetLastError() == ENOSPC ? eDiskFull : eHardIO;
+        m_cause = GetLastError() == ERROR_DISK_FULL ? eDiskFull : eHardIO;
         return false;
     }
     d.writing = false;

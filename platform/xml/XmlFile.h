@@ -10,6 +10,7 @@
 // Errors are returned, never thrown: a failed call sets GetCause() and the thread's last error.
 
 #include "QXLibStr.h"
+#include "QXWinErrors.h"
 
 #include <memory>
 #include <utility>
@@ -67,7 +68,7 @@ public:
 
 private:
     struct Impl;
-    bool Fail(int cause, int systemError);
+    bool Fail(int cause, SystemError systemError);
     bool LoadDocument();
 
     QXLib::Str m_path;

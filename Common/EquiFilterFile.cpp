@@ -1,5 +1,6 @@
 #include "EquiFilterFile.h"
 
+#include "QXLibDeviceFolders.h"
 #include "QXLibDevicePath.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -45,7 +46,7 @@ bool EquiFilterFile::Read(const QXLib::Str& sensorName, CoefficientBlock& block)
     // The sensor name comes from a user's sensor file: it must not lead out of the folder.
     if (!QXLib::IsValidFileName(fileName))
         return false;
-    const QXLib::Str path = QXLib::FileSys::Join(L"\\Internal Disk", fileName);
+    const QXLib::Str path = QXLib::FileSys::Join(QXLib::Device::k_szInternalDisk, fileName);
     QXLib::Str text;
     if (!QXLib::FileSys::IsFile(path) || !text.LoadFromFile(path))
         return false;

@@ -13,6 +13,7 @@
 #include "FRFText.h"
 #include "QXCommonSetup.h"
 #include "QXDspUnits.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QXLibMath.h"
@@ -237,7 +238,7 @@ bool DlgDisplay::ReadBlock()
         daq->ReadTimeData(k, scales[k], m_aanBlock[k], 2);
         QXLOG(0, "Read time data: Ch%d", k + 1);
     }
-    if (QXLib::FileSys::Exists(L"\\frf.wav")) {
+    if (QXLib::FileSys::Exists(QXLib::Device::k_szFrfEmulationFile)) {
         QXLOG(0, "Emulating, use dummy data");
         ReadEmulationData(scales);
     }
@@ -260,7 +261,7 @@ bool DlgDisplay::ReadBlock()
 
 void DlgDisplay::ReadEmulationData(double scales[4])
 {
-    if (!m_bEmulationOpen && m_wav.Open(L"\\frf.wav", 16384)) {
+    if (!m_bEmulationOpen && m_wav.Open(QXLib::Device::k_szFrfEmulationFile, 16384)) {
         m_bEmulationOpen = true;
         m_nEmulationPosition = 0;
     }

@@ -13,6 +13,7 @@
 #include "QXCommonSetup.h"
 #include "QXFileMgr.h"
 #include "QXLibClock.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
@@ -123,7 +124,7 @@ void DlgMainSetup::FillFixedChoices()
     m_leInvertPhase.AddLabel(FRFParams::eInvertOff, 1267);
     m_leInvertPhase.AddLabel(FRFParams::eInvertOn, 1266);
     m_leSaveTo.AddLabel(FRFParams::eSaveInternal, 10278);
-    if (QXLib::FileSys::Exists(L"\\Storage Card"))
+    if (QXLib::FileSys::Exists(QXLib::Device::k_szStorageCard))
         m_leSaveTo.AddLabel(FRFParams::eSaveCard, 10281);
     m_leYAxis.AddLabel(FRFParams::eLinear, 2045);
     m_leYAxis.AddLabel(FRFParams::eLog, 2046);

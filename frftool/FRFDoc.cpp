@@ -5,6 +5,7 @@
 #include "DataAcquisition.h"
 #include "FRFParams.h"
 #include "QXFileMgr.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "SensorHandler.h"
@@ -49,7 +50,7 @@ FRFDoc::FRFDoc() : m_file(L"FRF")
 
 QXLib::Str& FRFDoc::DataFolder()
 {
-    static QXLib::Str folder(L"\\Internal Disk\\FRF");
+    static QXLib::Str folder(QXLib::Device::k_szFrfDataFolder);
     return folder;
 }
 

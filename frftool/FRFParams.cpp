@@ -4,6 +4,7 @@
 #include "FixedInputRanges.h"
 #include "QXAqeParams.h"
 #include "QXCommonSetup.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibLog.h"
 #include "QXLibMath.h"
 #include "QueryDlg.h"
@@ -195,9 +196,9 @@ void FRFParams::AddLabels()
     m_lePreview.AddLabel(eAutoAccept, L"Automatic");
     m_leInvertPhase.AddLabel(eInvertOff, L"Off");
     m_leInvertPhase.AddLabel(eInvertOn, L"On");
-    m_leSaveTo.AddLabel(eSaveInternal, L"\\Internal Disk\\FRF");
-    m_leSaveTo.AddLabel(eSaveCard, L"\\Storage Card\\FRF");
-    m_leSaveTo.AddLabel(eSaveCard2, L"\\Storage Card\\FRF");
+    m_leSaveTo.AddLabel(eSaveInternal, QXLib::Device::k_szFrfDataFolder);
+    m_leSaveTo.AddLabel(eSaveCard, QXLib::Device::k_szFrfCardDataFolder);
+    m_leSaveTo.AddLabel(eSaveCard2, QXLib::Device::k_szFrfCardDataFolder);
     m_leAutoIncrementMode.AddLabel(eAutoIncOff, L"Off");
     m_leAutoIncrementMode.AddLabel(eAutoIncOn, L"On");
 }

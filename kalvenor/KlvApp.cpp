@@ -8,6 +8,7 @@
 #include "QXAqeEngine.h"
 #include "QXCommonSetup.h"
 #include "QXFileMgr.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QXLibTime.h"
@@ -18,7 +19,7 @@ namespace {
 
 bool g_bEditionUndecided = true;
 bool g_bRotavikEdition = false;
-const wchar_t* const kBaseFolders[] = {L"\\Internal Disk\\Kalv", L"\\Internal Disk\\Rotavik"};
+const wchar_t* const kBaseFolders[] = {QXLib::Device::k_szKlvBaseFolder, QXLib::Device::k_szRotavikBaseFolder};
 constexpr int k_nMaxJobFieldChars = 32;
 
 // The folder part of a path without a leading "\", so that a "\" at position 0 never counts.

@@ -5,6 +5,7 @@
 // the folder and file names the pages need.
 
 #include "QXKlvResults.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibSmartPtr.h"
 #include "QXLibStr.h"
 #include "ToolApp.h"
@@ -19,8 +20,8 @@ public:
         bool AnySet() const { return !strClient.IsEmpty() || !strMachine.IsEmpty() || !strTechnician.IsEmpty(); }
     };
 
-    static constexpr const wchar_t* k_szCardResultsFolder = L"\\Storage Card\\Analyser\\Kalv";
-    static constexpr const wchar_t* k_szInternalResultsFolder = L"\\Internal Disk\\Analyser\\Kalv";
+    static constexpr const wchar_t* k_szCardResultsFolder = QXLib::Device::k_szKlvCardResultsFolder;
+    static constexpr const wchar_t* k_szInternalResultsFolder = QXLib::Device::k_szKlvInternalResultsFolder;
     static constexpr const wchar_t* k_szSavedFolder = L"Saved";
 
     explicit KlvApp(LPCTSTR appName);

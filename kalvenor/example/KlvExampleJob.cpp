@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ExampleJobReader.h"
+#include "QXLibDeviceFolders.h"
 #include "QXLibDevicePath.h"
 #include "QXLibFileSys.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     }
     for (ExampleJob::NamedSetup& named : setups) {
         for (const QXLib::Str& relative : named.astrPaths) {
-            const QXLib::Str path = QXLib::Str(L"\\Internal Disk\\") + relative;
+            const QXLib::Str path = QXLib::Str(QXLib::Device::k_szInternalDisk) + L"\\" + relative;
             QXLib::FileSys::CreateFolder(QXLib::FileSys::GetFolder(path));
             if (!named.spSetup->SaveToFile(path)) {
                 std::cerr << "cannot write " << path.ToUtf8() << "\n";

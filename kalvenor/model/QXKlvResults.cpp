@@ -8,13 +8,8 @@
 
 namespace QXKlv {
 
-namespace {
-constexpr auto k_internalResultsFolder = QXLib::Device::JoinPath(QXLib::Device::k_internalDisk.text, L"\\Analyser\\Kalv");
-constexpr auto k_cardResultsFolder = QXLib::Device::JoinPath(QXLib::Device::k_storageCard.text, L"\\Analyser\\Kalv");
-} // namespace
-
-const wchar_t* const Results::k_szInternalResultsFolder = k_internalResultsFolder.text;
-const wchar_t* const Results::k_szCardResultsFolder = k_cardResultsFolder.text;
+const wchar_t* const Results::k_szInternalResultsFolder = QXLib::Device::k_szKlvInternalResultsFolder;
+const wchar_t* const Results::k_szCardResultsFolder = QXLib::Device::k_szKlvCardResultsFolder;
 
 Results::Results(const QXLib::Str& resultsFolder) : m_strResultsFolder(resultsFolder)
 {

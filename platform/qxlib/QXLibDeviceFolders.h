@@ -49,4 +49,21 @@ inline constexpr const wchar_t* k_szExtensionsFolder = k_extensionsFolder.text; 
 inline constexpr const wchar_t* k_szSetupFile = k_setupFile.text;
 inline constexpr const wchar_t* k_szScenarioFile = k_scenarioFile.text;
 
+// The programs' own folders and files.
+inline constexpr auto k_frfDataFolder = JoinPath(k_internalDisk.text, L"\\FRF");
+inline constexpr auto k_frfCardDataFolder = JoinPath(k_storageCard.text, L"\\FRF");
+inline constexpr auto k_klvBaseFolder = JoinPath(k_internalDisk.text, L"\\Kalv");
+inline constexpr auto k_rotavikBaseFolder = JoinPath(k_internalDisk.text, L"\\Rotavik");
+inline constexpr auto k_klvInternalResultsFolder = JoinPath(k_internalDisk.text, L"\\Analyser\\Kalv");
+inline constexpr auto k_klvCardResultsFolder = JoinPath(k_storageCard.text, L"\\Analyser\\Kalv");
+
+inline constexpr const wchar_t* k_szFrfDataFolder = k_frfDataFolder.text;         // "\Internal Disk\FRF"
+inline constexpr const wchar_t* k_szFrfCardDataFolder = k_frfCardDataFolder.text; // "\Storage Card\FRF"
+// The FRF tool's emulation input: a recording read instead of the hardware when present.
+inline constexpr const wchar_t* k_szFrfEmulationFile = L"\\frf.wav";
+inline constexpr const wchar_t* k_szKlvBaseFolder = k_klvBaseFolder.text;         // the Kalvenor edition's
+inline constexpr const wchar_t* k_szRotavikBaseFolder = k_rotavikBaseFolder.text; // the Rotavik edition's
+inline constexpr const wchar_t* k_szKlvInternalResultsFolder = k_klvInternalResultsFolder.text;
+inline constexpr const wchar_t* k_szKlvCardResultsFolder = k_klvCardResultsFolder.text;
+
 } // namespace QXLib::Device

@@ -26,7 +26,7 @@ void WriteInt(const wchar_t* format, int channel, int value)
 {
     CWinApp* app = AfxGetApp();
     if (!app || !app->WriteProfileInt(k_pszSection, Key(format, channel), value))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
 }
 
 } // namespace
@@ -36,10 +36,10 @@ AudioOutManager::AudioOutManager(int channels) : m_nNumEnabledChannel(channels)
     m_anAudioOutGain.SetDebugLabel("AudioOutManager::AudioOutManager.m_anAudioOutGain");
     m_abIsAudioOutEnabled.SetDebugLabel("AudioOutManager::AudioOutManager.m_abIsAudioOutEnabled");
     if (!m_anAudioOutGain.SetNumElements(std::max(channels, 0)))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     LoadAudioOutGains();
     if (!m_abIsAudioOutEnabled.SetNumElements(std::max(channels, 0)))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     LoadAudioOutEnabled();
 }
 

@@ -43,7 +43,7 @@ QXLib::Str Text(UINT id)
 DlgBiasCheck::DlgBiasCheck(QXLib::Array<InputCfg>& inputs) : QueryDlg(nullptr)
 {
     if (!m_arrChannelFree.SetNumElements(QXAfe::Hw::Instance()->GetNumChannels()))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     const double delayMs = QXCommonSetup::Instance()->GetSettlingDelay() * 1000.0;
     const auto measuringMs = static_cast<std::uint32_t>(
         std::min(std::floor(std::max(delayMs, 0.0) + 0.5), static_cast<double>(k_nMaxMeasuringMs)));

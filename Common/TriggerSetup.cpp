@@ -17,7 +17,7 @@ TriggerSetup::TriggerSetup() : TriggerSetup(ProgramTriggerDaq()) {}
 TriggerSetup::TriggerSetup(Daq& daq) : m_daq(daq)
 {
     if (!m_arrSamples.SetNumElements(k_nNumSamples))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
 }
 
 TriggerSetup::~TriggerSetup() { m_arrSamples.RemoveAll(); }

@@ -195,7 +195,7 @@ void DlgDisplay::SetStatus(int id)
         DataAcquisition* daq = DataAcquisitionIfc::Instance();
         const std::uint32_t bits = daq ? daq->GetIcpErrorChanBits() : 0;
         if (!daq)
-            QXLOG(2, "VERIFY (0x%08X)", 0u);
+            QXLOG_VERIFY();
         for (int i = 0; i < 4; ++i) {
             if (bits & (1u << i))
                 inputs += QXLib::FmtStr(L" %d", i + 1);

@@ -54,7 +54,7 @@ void DlgDisplay::CreateDisplayPort(int graph)
 RECT DlgDisplay::GetGraphRect(int count, int index)
 {
     if (m_rcPlaceholder.right <= m_rcPlaceholder.left || m_rcPlaceholder.bottom <= m_rcPlaceholder.top)
-        QXLOG(2, "VERIFY (0x%08X)", 0u);
+        QXLOG_VERIFY();
     QXLOG(0, "Placeholder rect = (%d, %d) to (%d, %d)", static_cast<int>(m_rcPlaceholder.left),
           static_cast<int>(m_rcPlaceholder.top), static_cast<int>(m_rcPlaceholder.right),
           static_cast<int>(m_rcPlaceholder.bottom));

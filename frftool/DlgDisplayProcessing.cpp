@@ -244,7 +244,7 @@ bool DlgDisplay::ReadBlock()
     }
     const int n = m_aanBlock[0].GetNumElements();
     if (n < 1) {
-        QXLOG(2, "VERIFY (0x%08X)", 0u);
+        QXLOG_VERIFY();
         return false; // nothing to process: a stale ring block must not trigger again
     }
     const int samples = std::min(n, m_ring.GetBlockSamples());

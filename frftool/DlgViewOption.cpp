@@ -43,7 +43,7 @@ bool DlgViewOption::ToolOnInitDialog()
     ToolSetupDialog::ToolOnInitDialog();
     SetCaption(LoadText(k_nCaptionId));
     if (!CreateConfigListCtrl(&m_list, k_nListId, k_nPlaceholderId, 1))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     if (CWnd* hint = GetDlgItem(k_nHintId)) {
         hint->SetFont(GetSecondFont(), TRUE);
         hint->SetWindowText(LoadText(2067));

@@ -70,12 +70,12 @@ void CtlBitmap::Paint()
     }
     CDC memory;
     if (!memory.CreateCompatibleDC(&dc)) {
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
         return;
     }
     HGDIOBJ old = memory.SelectObject(m_hBitmap);
     if (!dc.StretchBlt(rect.left, rect.top, width, height, &memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     memory.SelectObject(old);
 }
 

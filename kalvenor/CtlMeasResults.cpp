@@ -112,7 +112,7 @@ void CtlMeasResults::SetItemCount(int n)
         ++m_nItems;
     }
     if (m_nItems != n)
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
 }
 
 void CtlMeasResults::ScrollLeft() { Rotate(true); }

@@ -37,8 +37,6 @@ int g_nActivityPhase = 0;
 constexpr int k_nSpectrumDetection = 2;
 constexpr int k_nEnvelopeDisplayUnits = 29;
 
-void LogVerify() { QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError())); }
-
 QXLib::Str Text(unsigned id)
 {
     QXLib::Str text;
@@ -70,7 +68,7 @@ DlgDataAcq::DlgDataAcq(int nMeasIdx, int nReturnID, CWnd* pParent)
     : ToolDialog(IDD_DATA_ACQ, pParent, DLG_PAGE), m_pParent(pParent), m_nReturnID(nReturnID)
 {
     if (!CreateAcqParams(nMeasIdx))
-        LogVerify();
+        QXLOG_VERIFY();
     SetKeyInfoMap(static_cast<int>(std::size(kKeys)), kKeys);
 }
 
@@ -347,11 +345,11 @@ void DlgDataAcq::ExportSpectrumCsv(KlvAcqParams& params, int nChan, const wchar_
     QXMtCsv csv;
     params.WriteCsvParams(csv, nChan);
     if (!AddXAxisTrace(csv, params.GetNumLines() + 1, 0.0, params.GetFMax()))
-        LogVerify();
+        QXLOG_VERIFY();
     if (!AddYAxisTrace(csv, fOverall, arrSpectrum))
-        LogVerify();
+        QXLOG_VERIFY();
     if (!csv.Write(pszFile))
-        LogVerify();
+        QXLOG_VERIFY();
 }
 
 bool DlgDataAcq::AddXAxisTrace(QXMtCsv& csv, int n, double fMin, double fMax)

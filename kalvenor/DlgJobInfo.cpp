@@ -58,7 +58,7 @@ QXLib::Str DlgJobInfo::Label(UINT id)
 bool DlgJobInfo::ToolOnInitDialog()
 {
     if (!CreateConfigListCtrl(&m_list, k_nListId, k_nPlaceholderId, k_nListStyle))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     JobData* job = JobData::Instance();
     job->Load();
     if (m_list.m_hWnd) {

@@ -40,8 +40,6 @@ const QXDialog::KeyInfo kKeys[] = {
 
 constexpr int k_nNameBound = 64; // wide characters, terminator included
 
-void LogVerify() { QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError())); }
-
 QXLib::Str LoadText(unsigned id, int language = -1)
 {
     QXLib::Str text;
@@ -194,7 +192,7 @@ void DlgMain::CreateImageList()
         return;
     const int size = GetIconSize();
     if (!m_imageList.Create(size, size, ILC_COLOR24, 1, 16)) {
-        LogVerify();
+        QXLOG_VERIFY();
         return;
     }
     m_ctlList.SetImageList(&m_imageList, LVSIL_NORMAL);
@@ -216,7 +214,7 @@ int DlgMain::AddBitmap(CBitmap& bitmap)
         QXLOG(0, "Bmp needs resized");
         CBitmap resized;
         if (!ResizeBitmap(bitmap, GetIconSize(), resized))
-            LogVerify();
+            QXLOG_VERIFY();
         index = m_imageList.Add(&resized, static_cast<CBitmap*>(nullptr));
     }
     // A strip of images keeps only its first.
@@ -237,9 +235,9 @@ void DlgMain::AddItem(const QXLib::Str& text, CBitmap& bitmap)
             index = AddBitmap(blank);
     }
     if (index != m_nItemCount)
-        LogVerify();
+        QXLOG_VERIFY();
     if (m_ctlList.InsertItem(m_nItemCount, text, m_nItemCount) < 0)
-        LogVerify();
+        QXLOG_VERIFY();
     else
         m_ctlList.SetItemData(m_nItemCount, static_cast<DWORD_PTR>(m_nItemCount));
     ++m_nItemCount;

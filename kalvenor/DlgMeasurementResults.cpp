@@ -106,7 +106,7 @@ void DlgMeasurementResults::InitListAndPicture()
         placeholder->DestroyWindow();
     }
     if (!m_ctlResults.Create(rect, this, this)) {
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
         return;
     }
     m_ctlResults.SetFont(GetFont());
@@ -116,7 +116,7 @@ void DlgMeasurementResults::InitListAndPicture()
     const QXLib::Str pictureFile = GetKlvApp()->GetMachinePictureFile();
     m_picLoader.Start(Results(), pictureFile);
     if (!m_ctlPicture.Create(this, pictureFile, 0, rect, CtlBitmap::eLoadAtFirstPaint))
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
 }
 
 int DlgMeasurementResults::GetNumFixedColumns()

@@ -94,7 +94,7 @@ bool DlgOperatorID::ToolOnInitDialog()
 void DlgOperatorID::AddItem(const QXLib::Str& text)
 {
     if (m_list.InsertItem(m_nItems, text) < 0)
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     ++m_nItems;
 }
 

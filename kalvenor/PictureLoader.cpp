@@ -24,7 +24,7 @@ bool PictureLoader::Start(const QXKlv::Setup& setup, const QXLib::Str& fileName)
     ClearDone();
     m_bStarted = StartThread(k_nPriority);
     if (!m_bStarted)
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        QXLOG_VERIFY();
     return m_bStarted;
 }
 

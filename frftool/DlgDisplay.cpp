@@ -300,14 +300,14 @@ void DlgDisplay::SaveMeasurement()
         return;
     FRFParams& p = GetParams();
     const int storage = p.GetSaveStorage();
-    if (!QXFileMgr::CheckDiskSpaceOnMemory(storage, 1, 0))
+    if (!QXFileMgr::CheckDiskSpaceOnMemory(storage, QXFileMgr::eReportAndStop, 0))
         return;
     StopAcquisition();
     p.m_dExpWindowCoefficient = m_chain.GetExpCoefficient();
     const QXLib::Str name = p.m_eAutoIncrementMode == FRFParams::eAutoIncOff
                                 ? m_pDoc->GetFileName()
                                 : QXLib::FmtStr(L"%04d", static_cast<int>(p.m_nAutoIncrementNumber));
-    FRFDoc::DataFolder() = QXFileMgr::GetPath(4, storage);
+    FRFDoc::DataFolder() = QXFileMgr::GetPath(QXFileMgr::eFileOnStorage, storage);
     ToolDialog* page = FRFPages::CreateFileManager(GetParent(), 2049, 2, name);
     if (!page)
         return;

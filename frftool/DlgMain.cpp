@@ -151,7 +151,7 @@ void DlgMain::DoStart(const QXLib::Str& setupPath)
     FRFParams& params = GetParams();
     params.TranslateUnits();
     const FRFParams before(params);
-    const bool space = QXFileMgr::CheckDiskSpaceOnMemory(params.GetSaveStorage(), 0, 0);
+    const bool space = QXFileMgr::CheckDiskSpaceOnMemory(params.GetSaveStorage(), QXFileMgr::eAskToGoOn, 0);
     const bool checked = params.CheckAutoSettings();
     if (!space || !checked) {
         params = before; // what the check took over stays only for a start that goes ahead
@@ -168,7 +168,7 @@ void DlgMain::DoStart(const QXLib::Str& setupPath)
 
 void DlgMain::OnReview()
 {
-    FRFDoc::DataFolder() = QXFileMgr::GetPath(3, 0);
+    FRFDoc::DataFolder() = QXFileMgr::GetPath(QXFileMgr::eFileData);
     ToolDialog* page = FRFPages::CreateFileManager(GetParent(), 2050, 0, QXLib::Str());
     if (!page) {
         QXLOG(0, "FRF::FileManager window is not valid");

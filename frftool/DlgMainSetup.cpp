@@ -517,7 +517,7 @@ void DlgMainSetup::OnSkey(KeyID key)
     case eSaveSetup:
         ReadItems();
         m_list.CloseEditor();
-        FRFDoc::DataFolder() = QXFileMgr::GetPath(3, 0);
+        FRFDoc::DataFolder() = QXFileMgr::GetPath(QXFileMgr::eFileData);
         HandOver(FRFPages::CreateFileManager(GetParent(), 2047, 2, ToolView::GetDoc<FRFDoc>()->GetFileName()));
         break;
     case eStart:
@@ -531,7 +531,7 @@ void DlgMainSetup::OnSkey(KeyID key)
         FRFParams& p = GetParams();
         QXLib::Str path = p.GetSetupFnm();
         if (path.IsEmpty())
-            path = QXFileMgr::GetPath(1, 0) + FRFDoc::GetToolName() + FRFDoc::GetFileExt();
+            path = QXFileMgr::GetPath(QXFileMgr::eFileProgramData) + FRFDoc::GetToolName() + FRFDoc::GetFileExt();
         p.ClearAutoSettings();
         if (ToolView::GetDoc<FRFDoc>()->LoadDataFile(path))
             RebuildList();

@@ -100,7 +100,7 @@ void FRFDoc::SetNumLines(int numChannels, int lines)
 
 QXLib::Str FRFDoc::GetLastMeasPath()
 {
-    return QXFileMgr::GetPath(0, 0) + GetLastMeasName() + GetFileExt();
+    return QXFileMgr::GetPath(QXFileMgr::eFileProgram) + GetLastMeasName() + GetFileExt();
 }
 
 QXLib::Str FRFDoc::BuildSaveFileName(int channel, const QXLib::Str& name)

@@ -12,7 +12,8 @@ constexpr UINT k_nIcpQuestion = 10243;
 bool FRFConfirmStart(FRFParams& params)
 {
     const FRFParams before(params);
-    if (!QXFileMgr::CheckDiskSpaceOnMemory(params.GetSaveStorage(), 0, 0) || !params.CheckAutoSettings()) {
+    if (!QXFileMgr::CheckDiskSpaceOnMemory(params.GetSaveStorage(), QXFileMgr::eAskToGoOn, 0) ||
+        !params.CheckAutoSettings()) {
         params = before;
         return false;
     }

@@ -1,12 +1,14 @@
-#include "WinMain.h"
+// The program entry of both tools, around the program's factory pair.
 
 #include "CWinApp.h"
+#include "CeWinMain.h"
 #include "QXLibInit.h"
 #include "QXLibLog.h"
 #include "QXLibMem.h"
 #include "ToolApp.h"
+#include "ToolAppFactory.h"
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPTSTR commandLine, int showCommand)
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand)
 {
     QXLib::LibUp();
     int result = ToolApp::k_nStartFailedExitCode;

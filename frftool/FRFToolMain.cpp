@@ -4,6 +4,7 @@
 #include <new>
 
 #include "FRFApp.h"
+#include "ToolAppFactory.h"
 
 ToolApp* CreateToolApp() { return new (std::nothrow) FRFApp(L"FRF"); }
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "QXLibMem.h"
-#include "WinMain.h"
+#include "ToolAppFactory.h"
 
 ToolApp* CreateToolApp() { return new (std::nothrow) KlvApp(L"Klv"); }
 

@@ -1,6 +1,6 @@
 // The process entry of every program: our front end, then the program's WinMain.
 
+#include "CeWinMain.h"
 #include "Frontend.h"
-#include "WinMain.h"
 
 int main(int argc, char** argv) { return QXFrontend::Run(argc, argv, &WinMain); }

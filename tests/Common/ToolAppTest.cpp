@@ -1,13 +1,14 @@
 // Start-up and shut-down of a tool: the order of LEDs, sensor supply, resource library (with
 // the language retry), splash and first page; failed starts; the command line; WinMain.
 
+#include "CeWinMain.h"
 #include "QXCommonSetup.h"
 #include "QXSetupManager.h"
 #include "ToolApp.h"
+#include "ToolAppFactory.h"
 #include "ToolGlobals.h"
 #include "ToolTestFixture.h"
 #include "ToolView.h"
-#include "WinMain.h"
 
 using ToolTest::FrameworkTest;
 using ToolTest::TestPage;

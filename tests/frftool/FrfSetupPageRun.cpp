@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "CeWinMain.h"
 #include "FRFParams.h"
 #include "Frontend.h"
 #include "QXFRFFile.h"
 #include "QXLibDevicePath.h"
-#include "WinMain.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
 #include "PageProgApp.h"
 
+#include "CeWinMain.h"
 #include "DlgCounterPage.h"
 #include "PageProgResources.h"
 #include "QXLibInit.h"
 #include "QXLibLog.h"
 #include "QXLibMem.h"
 #include "QXLibStr.h"
-#include "WinMain.h"
 
 namespace PageProg {
 

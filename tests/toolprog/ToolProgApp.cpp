@@ -7,10 +7,10 @@
 #include "QXFileMgr.h"
 #include "QXLibClock.h"
 #include "QXLibLog.h"
+#include "ToolAppFactory.h"
 #include "ToolProgIds.h"
 #include "ToolProgLibrary.h"
 #include "ToolProgText.h"
-#include "WinMain.h"
 
 namespace ToolProg {
 

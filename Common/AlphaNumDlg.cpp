@@ -4,8 +4,10 @@
 
 #include "CeDataExchange.h"
 #include "CeWindowDC.h"
-#include "KeyLabelIds.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 namespace {
 
@@ -18,16 +20,15 @@ constexpr int k_nLabelPadding = 2;
 constexpr int k_nCaptionInset = 3;
 
 using A = AlphaNumDlg::AlphaNumKey;
-using namespace KeyLabelIds;
 
 // Clear and the alternative text start hidden; the alternative shares position 0 with clear
 // on the four-key layout.
 const QXDialog::KeyInfo k_aKeys[] = {
-    {0, A::eKeyClear, k6, false, false, k_nClear},     {2, A::eKeyAccept, k6, true, true, k_nOk},
-    {3, A::eKeyCancel, k6, true, true, k_nCancel},     {4, A::eKeyAlternative, k6, false, false, k_nEmpty},
-    {5, A::eKeyBackspace, k6, true, true, k_nBackspace}, {0, A::eKeyClear, k4, false, false, k_nClear},
-    {0, A::eKeyAlternative, k4, false, false, k_nEmpty}, {1, A::eKeyAccept, k4, true, true, k_nOk},
-    {2, A::eKeyCancel, k4, true, true, k_nCancel},     {3, A::eKeyBackspace, k4, true, true, k_nBackspace},
+    {0, A::eKeyClear, k6, false, false, IDS_KEY_CLEAR},     {2, A::eKeyAccept, k6, true, true, IDS_KEY_OK},
+    {3, A::eKeyCancel, k6, true, true, IDS_KEY_CANCEL},     {4, A::eKeyAlternative, k6, false, false, k_nEmpty},
+    {5, A::eKeyBackspace, k6, true, true, IDS_KEY_BACKSPACE}, {0, A::eKeyClear, k4, false, false, IDS_KEY_CLEAR},
+    {0, A::eKeyAlternative, k4, false, false, k_nEmpty}, {1, A::eKeyAccept, k4, true, true, IDS_KEY_OK},
+    {2, A::eKeyCancel, k4, true, true, IDS_KEY_CANCEL},     {3, A::eKeyBackspace, k4, true, true, IDS_KEY_BACKSPACE},
 };
 
 RECT ChildRect(const CWnd& parent, const CWnd& child)

@@ -8,24 +8,18 @@
 #include "QXCommonSetup.h"
 #include "QXLibClock.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
 
 #include <cmath>
 #include <memory>
+
+using namespace ToolIds;
 
 namespace {
 
 constexpr UINT k_nIconsBitmapId = 10118;
 constexpr int k_nIconWidth = 12;
 constexpr COLORREF k_crIconMask = RGB(255, 255, 255);
-constexpr UINT k_nOkLabelId = 10086;
-constexpr UINT k_nColumnInputId = 12000;
-constexpr UINT k_nColumnBiasId = 12001;
-constexpr UINT k_nSetupFailedId = 12002;
-constexpr UINT k_nProgressCaptionId = 12003;
-constexpr UINT k_nFirstInputNameId = 12004;
-constexpr UINT k_nProgressTextId = 10103;
-constexpr UINT k_nStartFailedId = 10251;
-constexpr UINT k_nVoltUnitId = 11013;
 constexpr std::uint32_t k_nMaxMeasuringMs = 20000;
 constexpr std::uint64_t k_nProgressDelayMs = 500;
 constexpr std::uint64_t k_nDeadlineMarginMs = 10000;
@@ -97,14 +91,14 @@ bool DlgBiasCheck::ToolOnInitDialog()
             m_list.SetImageList(&m_icons, LVSIL_SMALL);
         }
         const int listWidth = listRect.right - listRect.left;
-        m_list.InsertColumn(0, Text(k_nColumnInputId), LVCFMT_CENTER, listWidth / 2 - 2);
-        m_list.InsertColumn(1, Text(k_nColumnBiasId), LVCFMT_CENTER, listWidth - listWidth / 2 - 2);
+        m_list.InsertColumn(0, Text(IDS_BIAS_COLUMN_INPUT), LVCFMT_CENTER, listWidth / 2 - 2);
+        m_list.InsertColumn(1, Text(IDS_BIAS_COLUMN_BIAS), LVCFMT_CENTER, listWidth - listWidth / 2 - 2);
         m_list.SetFocus();
         SetDfltControl(&m_list);
     }
     const auto& keys = QXDialog::GetKeyInfoMap();
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].nKeyMap == GetKeymapType() && keys[i].nTextID == k_nOkLabelId) {
+        if (keys[i].nKeyMap == GetKeymapType() && keys[i].nTextID == IDS_KEY_OK) {
             m_nOkCommand = static_cast<int>(keys[i].nPosition) + 1001;
             break;
         }
@@ -159,7 +153,7 @@ bool DlgBiasCheck::InitialiseBiasCheck()
                                DataAcquisition::eAvgRMS, 0, DataAcquisition::eDetTruePkPk, 0x200000, 100,
                                DataAcquisition::eWindowHanning)) {
             QXLOG(2, "Failed to initialise ICP check handler");
-            QueryDlg::MsgBoxId(k_nSetupFailedId, MB_OK);
+            QueryDlg::MsgBoxId(IDS_BIAS_SETUP_FAILED, MB_OK);
             return false;
         }
         daq->SetChannelTime(ch, check.nMeasuringTimeMs);
@@ -180,7 +174,7 @@ bool DlgBiasCheck::MeasureBiasCheck()
     if (!daq->Start()) {
         QXLOG(2, "Failed to start DataAcq DLL");
         QXLib::Str text;
-        text.Format(L"%s (0x%08X)", Text(k_nStartFailedId).c_str(), static_cast<unsigned>(::GetLastError()));
+        text.Format(L"%s (0x%08X)", Text(IDS_ACQ_NOT_RUNNING).c_str(), static_cast<unsigned>(::GetLastError()));
         QueryDlg::MsgBox(text, MB_OK);
         return false;
     }
@@ -194,7 +188,7 @@ bool DlgBiasCheck::MeasureBiasCheck()
         if (now - t0 > k_nProgressDelayMs) {
             if (!progress) {
                 progress = std::make_unique<PatienceDlg>();
-                if (!progress->Create(this, Text(k_nProgressCaptionId), Text(k_nProgressTextId), 0))
+                if (!progress->Create(this, Text(IDS_BIAS_CAPTION), Text(IDS_BIAS_MEASURING), 0))
                     progress.reset();
             } else if (expectedEnd > t0) {
                 // Without an expected duration the bar stays where it is.
@@ -244,7 +238,7 @@ bool DlgBiasCheck::IsBiasCheckComplete() const
 QXLib::Str DlgBiasCheck::GetStatusText(const BiasChkInfo& check) const
 {
     const int code = check.nInput >= 1 && check.nInput <= 3 ? check.nInput : 0;
-    return Text(k_nFirstInputNameId + static_cast<UINT>(code));
+    return Text(IDS_BIAS_INPUT_X + static_cast<UINT>(code));
 }
 
 QXLib::Str DlgBiasCheck::GetVoltageText(const BiasChkInfo& check) const
@@ -253,5 +247,5 @@ QXLib::Str DlgBiasCheck::GetVoltageText(const BiasChkInfo& check) const
         return L"---";
     QXLib::Str text;
     text.Format(L"%0.2f ", check.dVoltage);
-    return text + Text(k_nVoltUnitId);
+    return text + Text(IDS_UNIT_V);
 }

@@ -7,22 +7,21 @@
 #include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 namespace {
 
 constexpr int k_nBackKey = 0;
-constexpr UINT k_nBackLabel = 10030;
-constexpr UINT k_nCaptionId = 10031;
-constexpr UINT k_nHelpTitleId = 10095;
-constexpr UINT k_nAltTitleId = 10206;
 constexpr int k_nTitleLabelId = 1002;
 constexpr int k_nEditGap = 8; // between the text and the soft-key labels
 constexpr auto kHelpFileFormat = QXLib::Device::JoinPath(QXLib::Device::k_extensionsFolder.text, L"\\%s_%s.txt");
 const wchar_t* const kEnglishCode = L"0409";
 
 const QXDialog::KeyInfo kKeys[] = {
-    {5, k_nBackKey, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nBackLabel},
-    {3, k_nBackKey, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nBackLabel},
+    {5, k_nBackKey, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_BACK},
+    {3, k_nBackKey, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_BACK},
 };
 
 QXLib::Str LoadText(UINT id)
@@ -133,7 +132,7 @@ void DlgHelp::LayOutKeyLabels()
 
 bool DlgHelp::ToolOnInitDialog()
 {
-    SetCaption(LoadText(k_nCaptionId));
+    SetCaption(LoadText(IDS_HELP_TITLE));
     if (CWnd* status = GetDlgItem(k_nStatusControlId))
         status->ShowWindow(SW_HIDE);
     LayOutKeyLabels();
@@ -171,12 +170,12 @@ void DlgHelp::OnSkey2()
         return;
     if (m_bHelpFileShown) {
         m_bHelpFileShown = false;
-        m_labels[k_nTitleLabelId - k_nFirstLabelId].SetWindowText(LoadText(k_nHelpTitleId));
+        m_labels[k_nTitleLabelId - k_nFirstLabelId].SetWindowText(LoadText(IDS_KEY_HELP));
         m_edit.SetFont(GetFont());
         m_edit.SetWindowText(m_pProvider->GetAltText());
     } else {
         m_bHelpFileShown = true;
-        m_labels[k_nTitleLabelId - k_nFirstLabelId].SetWindowText(LoadText(k_nAltTitleId));
+        m_labels[k_nTitleLabelId - k_nFirstLabelId].SetWindowText(LoadText(IDS_HELP_DETAILS));
         m_edit.SetFont(GetSecondFont());
         ShowHelpText();
     }

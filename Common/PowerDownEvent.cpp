@@ -16,12 +16,14 @@
 #include "ResetWatchdog.h"
 #include "ToolApp.h"
 #include "ToolGlobals.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 namespace {
 
 const QXLib::Guid k_guidPowerDownEvent(0x67E9F50Cu, 0x0901u, 0x4617u, {0xA3, 0x11, 0x32, 0xA1, 0x6B, 0xB0, 0xBB, 0x7B});
 
-constexpr unsigned k_nSplashResumeText = 10204;
 constexpr unsigned k_nSplashCalibrationText = 10271;
 constexpr unsigned k_nSplashDspText = 10272;
 constexpr unsigned k_nCalibrationFailedText = 10274;
@@ -394,7 +396,7 @@ void CPowerDownEvent::PreOnPowerCycled(int eSeq, CWnd* pWnd)
     }
     QXLOG(0, "Showing the splash screen");
     QXSplash::ShowSplashScreen(VersionText());
-    QXSplash::SetStatusMsg(LoadText(k_nSplashResumeText));
+    QXSplash::SetStatusMsg(LoadText(IDS_SPLASH_STARTING));
     QXLOG(0, "Turning on all LEDs");
     if (QXDialog::GetScreenMode() == k_nWideScreenMode)
         QXLib::Plat::Instance()->SetLed(k_nExtraLed, 1);

@@ -8,10 +8,12 @@
 #include "QXCaptionItemTitle.h"
 #include "QXCommonSetup.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 namespace {
 
-constexpr unsigned k_nAudioInfoTextId = 12010;
 constexpr int k_nAudioItemWidth = 100;
 constexpr int k_nAudioItemHeight = 36;
 
@@ -39,9 +41,9 @@ QXLib::Str QXDlgDataAcq::GetAudioInfoText()
     if (!IsAudioControlActive())
         return text;
     if (m_pAudioOut->IsEnabled())
-        text.Format(L"%y%d: +%d", k_nAudioInfoTextId, m_pAudioOut->GetChan() + 1, m_pAudioOut->GetGain());
+        text.Format(L"%y%d: +%d", IDS_CHANNEL_SHORT, m_pAudioOut->GetChan() + 1, m_pAudioOut->GetGain());
     else
-        text.Format(L"%y%d: Mute", k_nAudioInfoTextId, m_pAudioOut->GetChan() + 1);
+        text.Format(L"%y%d: Mute", IDS_CHANNEL_SHORT, m_pAudioOut->GetChan() + 1);
     return text;
 }
 

@@ -8,13 +8,16 @@
 #include "QXFileMgrText.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 using QXFileMgrText::LoadText;
 using QXFileMgrText::SplitPath;
 
 namespace {
 
-constexpr UINT k_nActionLabels[] = {10212, 10213, 10214};
+constexpr UINT k_nActionLabels[] = {IDS_KEY_OPEN, IDS_KEY_SELECT, IDS_KEY_SAVE};
 constexpr UINT k_nLargeBitmaps[] = {507, 504, 502, 510};
 constexpr UINT k_nSmallBitmaps[] = {506, 503, 501, 510};
 constexpr COLORREF k_crImageMask = 0xFFFFFF;
@@ -23,22 +26,22 @@ const wchar_t* const kCopyDestinationRoot = L"External Card";
 constexpr int S2 = QXDialog::KEYMAP_SIX_KEYS;
 constexpr int S1 = QXDialog::KEYMAP_FOUR_KEYS;
 const QXDialog::KeyInfo kKeys[] = {
-    {0, QXFileMgr::eKeyHelp, S2, true, true, 10095},
-    {1, QXFileMgr::eKeyUp, S2, false, true, 10061},
-    {2, QXFileMgr::eKeyCopy, S2, true, true, 10082},
-    {102, QXFileMgr::eKeyDarker, S2, false, true, 10093},
-    {3, QXFileMgr::eKeyDelete, S2, true, true, 10083},
-    {103, QXFileMgr::eKeyBrighter, S2, false, true, 10094},
-    {4, QXFileMgr::eKeyAction, S2, true, true, 10212},
-    {5, QXFileMgr::eKeyBack, S2, true, true, 10030},
-    {0, QXFileMgr::eKeyHelp, S1, true, true, 10095},
-    {100, QXFileMgr::eKeyCopy, S1, true, true, 10082},
-    {1, QXFileMgr::eKeyUp, S1, false, true, 10061},
-    {101, QXFileMgr::eKeyDarker, S1, false, true, 10093},
-    {2, QXFileMgr::eKeyAction, S1, true, true, 10212},
-    {102, QXFileMgr::eKeyBrighter, S1, false, true, 10094},
-    {3, QXFileMgr::eKeyBack, S1, true, true, 10030},
-    {103, QXFileMgr::eKeyDelete, S1, true, true, 10083},
+    {0, QXFileMgr::eKeyHelp, S2, true, true, IDS_KEY_HELP},
+    {1, QXFileMgr::eKeyUp, S2, false, true, IDS_KEY_UP},
+    {2, QXFileMgr::eKeyCopy, S2, true, true, IDS_KEY_COPY},
+    {102, QXFileMgr::eKeyDarker, S2, false, true, IDS_KEY_DARKER},
+    {3, QXFileMgr::eKeyDelete, S2, true, true, IDS_KEY_DELETE},
+    {103, QXFileMgr::eKeyBrighter, S2, false, true, IDS_KEY_BRIGHTER},
+    {4, QXFileMgr::eKeyAction, S2, true, true, IDS_KEY_OPEN},
+    {5, QXFileMgr::eKeyBack, S2, true, true, IDS_KEY_BACK},
+    {0, QXFileMgr::eKeyHelp, S1, true, true, IDS_KEY_HELP},
+    {100, QXFileMgr::eKeyCopy, S1, true, true, IDS_KEY_COPY},
+    {1, QXFileMgr::eKeyUp, S1, false, true, IDS_KEY_UP},
+    {101, QXFileMgr::eKeyDarker, S1, false, true, IDS_KEY_DARKER},
+    {2, QXFileMgr::eKeyAction, S1, true, true, IDS_KEY_OPEN},
+    {102, QXFileMgr::eKeyBrighter, S1, false, true, IDS_KEY_BRIGHTER},
+    {3, QXFileMgr::eKeyBack, S1, true, true, IDS_KEY_BACK},
+    {103, QXFileMgr::eKeyDelete, S1, true, true, IDS_KEY_DELETE},
 };
 
 } // namespace
@@ -114,8 +117,8 @@ void QXFileMgr::UpdateCopyDeleteKeys()
 {
     const bool bCopy = (m_nOptions & eOptionCopy) != 0 && !IsOnCard();
     const bool bDelete = (m_nOptions & eOptionDelete) != 0;
-    ChangeKeyInfoMap(eKeyCopy, bCopy ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, 10082);
-    ChangeKeyInfoMap(eKeyDelete, bDelete ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, 10083);
+    ChangeKeyInfoMap(eKeyCopy, bCopy ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, IDS_KEY_COPY);
+    ChangeKeyInfoMap(eKeyDelete, bDelete ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, IDS_KEY_DELETE);
     InfoMapToButtonText();
     UpdateButtons();
 }
@@ -191,7 +194,7 @@ bool QXFileMgr::CanCopy(const QXLib::Str&) { return true; }
 bool QXFileMgr::UpdateUpKey()
 {
     const bool bShow = m_folder.size() > 1;
-    ChangeKeyInfoMap(eKeyUp, bShow ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, 10061);
+    ChangeKeyInfoMap(eKeyUp, bShow ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, IDS_KEY_UP);
     InfoMapToButtonText();
     UpdateButtons();
     return bShow;

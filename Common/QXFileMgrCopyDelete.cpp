@@ -8,35 +8,15 @@
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 using QXFileMgrText::FirstName;
 using QXFileMgrText::LoadText;
 
 namespace {
 
-constexpr UINT k_nCopyText = 10082;
-constexpr UINT k_nClearCardQuestion = 10054;
-constexpr UINT k_nNoSpaceOnCard = 10055;
-constexpr UINT k_nNoCard = 10056;
-constexpr UINT k_nDeleteFileQuestion = 10057;
-constexpr UINT k_nDeleteBothQuestion = 10058;
-constexpr UINT k_nDeleteFolderQuestion = 10059;
-constexpr UINT k_nCardQuestionTitle = 10118;
-constexpr UINT k_nCardQuestionText = 10119;
-constexpr UINT k_nStorageCardButton = 10200;
-constexpr UINT k_nSdCardButton = 10201;
-constexpr UINT k_nCopyFailed = 10202;
-constexpr UINT k_nDeleteFilesQuestion = 10210;
-constexpr UINT k_nDeleteFoldersQuestion = 10211;
-constexpr UINT k_nKindQuestionTitle = 10218;
-constexpr UINT k_nKindQuestionText = 10219;
-constexpr UINT k_nCancelButton = 10099;
-constexpr UINT k_nFilesButton = 10215;
-constexpr UINT k_nFoldersButton = 10216;
-constexpr UINT k_nBothButton = 10217;
-constexpr UINT k_nAllCopied = 10249;
-constexpr UINT k_nEntryNotCopied = 10250;
-constexpr UINT k_nDeletingText = 10266;
 constexpr UINT k_nNoButton = QXDialog::k_nEmptyKeyText;
 constexpr DWORD k_nBusyDelayMs = 2000;
 
@@ -72,22 +52,22 @@ int QXFileMgr::CopySelected()
     if (!CanCopy(path))
         return 0;
 
-    AutoPatienceDlg busy(this, k_nCopyText, k_nBusyDelayMs);
+    AutoPatienceDlg busy(this, IDS_KEY_COPY, k_nBusyDelayMs);
     int result = 0;
     const QXLib::Str storageCard = GetStorageCardName();
     const QXLib::Str sdCard = GetSdCardName();
     const bool bStorageCard = IsCardPresent(storageCard);
     const bool bSdCard = IsCardPresent(sdCard);
     if (!bStorageCard && !bSdCard) {
-        Report(k_nNoCard);
+        Report(IDS_NO_CARD);
     } else if (bStorageCard && !bSdCard) {
         result = CopyToCard(storageCard);
     } else if (!bStorageCard) {
         result = CopyToCard(sdCard);
     } else {
         QueryDlg query;
-        const int answer = query.DoCustomQuery(nullptr, k_nCardQuestionTitle, k_nCardQuestionText, k_nNoButton,
-                                               k_nStorageCardButton, k_nSdCardButton, k_nNoButton, eAnswerStorageCard);
+        const int answer = query.DoCustomQuery(nullptr, IDS_CARD_QUESTION_TITLE, IDS_CARD_QUESTION, k_nNoButton,
+                                               IDS_COPY_STORAGE_CARD, IDS_SD_CARD, k_nNoButton, eAnswerStorageCard);
         // Only a chosen card is copied to; a cancelled question copies nothing.
         if (answer == eAnswerStorageCard)
             result = CopyToCard(storageCard);
@@ -111,7 +91,7 @@ int QXFileMgr::CopyToCard(const QXLib::Str& cardName)
     GetFolderPath(source, eCurrentFolder);
     if (FirstName(source).CompareIC(cardName) == 0) {
         QXLOG(2, L"Refused copy from '%s' onto its own card", static_cast<const wchar_t*>(source));
-        Report(k_nCopyFailed);
+        Report(IDS_COPY_FAILED);
         return 0;
     }
 
@@ -125,7 +105,7 @@ int QXFileMgr::CopyToCard(const QXLib::Str& cardName)
         result = CopyFolder(chosen.strName, true);
         break;
     case eEntryAll: {
-        const bool bCleared = AskYes(k_nClearCardQuestion) ? ClearDestination() : true;
+        const bool bCleared = AskYes(IDS_CLEAR_CARD_QUESTION) ? ClearDestination() : true;
         if (bCleared)
             result = CopyAll();
         break;
@@ -138,7 +118,7 @@ int QXFileMgr::CopyToCard(const QXLib::Str& cardName)
         return 0;
     }
     if (result == 0)
-        Report(k_nCopyFailed);
+        Report(IDS_COPY_FAILED);
     return result;
 }
 
@@ -149,7 +129,7 @@ int QXFileMgr::CopyFile(const QXLib::Str& name, bool bCheckSpace)
     GetItemPath(destination, name, eCopyDestination);
     GetFolderPath(destinationFolder, eCopyDestination);
     if (bCheckSpace && DestinationFreeBytes() < QXLib::FileSys::GetFileSize(source)) {
-        Report(k_nNoSpaceOnCard);
+        Report(IDS_NO_SPACE_ON_CARD);
         FocusList();
         return 0;
     }
@@ -164,7 +144,7 @@ int QXFileMgr::CopyFolder(const QXLib::Str& name, bool bCheckSpace)
     GetItemPath(source, name, eCurrentFolder);
     GetItemPath(destination, name, eCopyDestination);
     if (bCheckSpace && DestinationFreeBytes() < FolderSize(source, true)) {
-        Report(k_nNoSpaceOnCard);
+        Report(IDS_NO_SPACE_ON_CARD);
         FocusList();
         return 0;
     }
@@ -178,7 +158,7 @@ int QXFileMgr::CopyAll()
     QXLib::Str folder;
     GetFolderPath(folder, eCurrentFolder);
     if (DestinationFreeBytes() < FolderSize(folder, true)) {
-        Report(k_nNoSpaceOnCard);
+        Report(IDS_NO_SPACE_ON_CARD);
         FocusList();
         return 0;
     }
@@ -191,7 +171,7 @@ int QXFileMgr::CopyAll()
                 continue;
             const int copied = kind == eEntryFolder ? CopyFolder(entry.strName, false) : CopyFile(entry.strName, false);
             if (!copied) {
-                const QXLib::Str format = LoadText(k_nEntryNotCopied);
+                const QXLib::Str format = LoadText(IDS_ENTRY_NOT_COPIED);
                 QueryDlg::MsgBox(QXLib::FmtStr(static_cast<const wchar_t*>(format), static_cast<const wchar_t*>(entry.strText)), MB_OK);
                 bFailed = true;
                 break;
@@ -199,7 +179,7 @@ int QXFileMgr::CopyAll()
         }
     }
     if (!bFailed)
-        Report(k_nAllCopied);
+        Report(IDS_ALL_COPIED);
     return bFailed ? 0 : 1;
 }
 
@@ -320,14 +300,14 @@ int QXFileMgr::DeleteSelected()
     int result = 0;
     switch (chosen.eKind) {
     case eEntryFolder:
-        if ((bAsked = AskYes(k_nDeleteFolderQuestion)))
+        if ((bAsked = AskYes(IDS_DELETE_FOLDER_QUESTION)))
             result = DeleteFolder(chosen.strName) ? 1 : 0;
         break;
     case eEntryAll: {
         const int kind = ChooseDeleteAllKind();
-        const UINT question = kind == eKindFiles     ? k_nDeleteFilesQuestion
-                              : kind == eKindFolders ? k_nDeleteFoldersQuestion
-                              : kind == eKindBoth    ? k_nDeleteBothQuestion
+        const UINT question = kind == eKindFiles     ? IDS_DELETE_FILES_QUESTION
+                              : kind == eKindFolders ? IDS_DELETE_FOLDERS_QUESTION
+                              : kind == eKindBoth    ? IDS_DELETE_BOTH_QUESTION
                                                      : 0;
         if (question != 0 && (bAsked = AskYes(question)))
             result = DeleteAll(kind) ? 1 : 0;
@@ -335,7 +315,7 @@ int QXFileMgr::DeleteSelected()
     }
     case eEntryPlain:
     case eEntryData:
-        if ((bAsked = AskYes(k_nDeleteFileQuestion)))
+        if ((bAsked = AskYes(IDS_DELETE_FILE_QUESTION)))
             result = DeleteFile(chosen.strName, false) ? 1 : 0;
         break;
     default:
@@ -358,14 +338,14 @@ int QXFileMgr::ChooseDeleteAllKind()
     if (!bFolders && !bFiles)
         return eKindNone;
     QueryDlg query;
-    const int answer = query.DoCustomQuery(nullptr, k_nKindQuestionTitle, k_nKindQuestionText, k_nCancelButton,
-                                           k_nFilesButton, k_nFoldersButton, k_nBothButton, 1);
+    const int answer = query.DoCustomQuery(nullptr, IDS_KIND_QUESTION_TITLE, IDS_KIND_QUESTION, IDS_KEY_CANCEL,
+                                           IDS_KIND_FILES, IDS_KIND_FOLDERS, IDS_KIND_BOTH, 1);
     return answer >= eKindNone && answer <= eKindBoth ? answer : eKindNone;
 }
 
 bool QXFileMgr::DeleteAll(int kind)
 {
-    AutoPatienceDlg busy(this, k_nDeletingText, k_nBusyDelayMs);
+    AutoPatienceDlg busy(this, IDS_DELETING, k_nBusyDelayMs);
     const std::vector<Entry> entries = m_entries;
     bool bOk = true;
     for (const Entry& entry : entries) {

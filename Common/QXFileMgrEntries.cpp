@@ -7,13 +7,14 @@
 #include "QXFileMgrText.h"
 #include "QXLibFileSys.h"
 #include "QXMtCsv.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 using QXFileMgrText::LoadText;
 
 namespace {
 
-constexpr UINT k_nNewEntryText = 10050;
-constexpr UINT k_nAllEntryText = 10051;
 constexpr COLORREF k_crWhite = 0xFFFFFF;
 constexpr int k_nIconSpacingX = 68;
 constexpr int k_nIconSpacingY = 86;
@@ -88,14 +89,14 @@ int QXFileMgr::RefreshList()
     m_entries.clear();
     m_nAllEntry = -1;
     if (m_nMode == eModeSave) {
-        const QXLib::Str text = LoadText(k_nNewEntryText);
+        const QXLib::Str text = LoadText(IDS_NEW_FILE_ENTRY);
         if (!text.IsEmpty())
             m_entries.push_back({eEntryNew, text, QXLib::Str()});
     }
     // Storage entries are not part of "all": copying or deleting all never reaches them.
     const bool bAnyEntry = !folders.empty() || !plain.empty() || !data.empty();
     if (bAnyEntry && (m_nOptions & (eOptionCopy | eOptionDelete)) != 0) {
-        const QXLib::Str text = LoadText(k_nAllEntryText);
+        const QXLib::Str text = LoadText(IDS_ALL_ENTRY);
         if (!text.IsEmpty()) {
             m_nAllEntry = static_cast<int>(m_entries.size());
             m_entries.push_back({eEntryAll, text, QXLib::Str()});

@@ -10,6 +10,9 @@
 #include "QXLibRegistry.h"
 #include "QXLibTime.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 int QXFileMgr::c_nModuleId = 0;
 wchar_t QXFileMgr::c_szDefaultName[QXFileMgr::k_nDefaultNameChars] = {};
@@ -19,8 +22,6 @@ namespace {
 const wchar_t* const kInternalDisk = QXLib::Device::k_szInternalDisk;
 constexpr auto kProgramFolder = QXLib::Device::JoinPath(QXLib::Device::k_extensionsFolder.text, L"\\%s\\");
 constexpr auto kSetupsFolder = QXLib::Device::JoinPath(QXLib::Device::k_extensionsFolder.text, L"\\%s\\Setups\\");
-constexpr UINT k_nSpaceTooLowId = 10254;
-constexpr UINT k_nSpaceLowGoOnId = 10255;
 
 // The root of a storage; empty when the storage has no card name on this platform.
 QXLib::Str StorageRoot(int storage)
@@ -187,14 +188,14 @@ bool QXFileMgr::CheckDiskSpace(const QXLib::Str& path, int mode, std::int32_t ad
     switch (mode) {
     case eAskToGoOn:
         // Only an explicit Yes goes on; a cancelled or refused question stops the save.
-        return QueryDlg::MsgBoxId(k_nSpaceLowGoOnId, MB_YESNO) == IDYES;
+        return QueryDlg::MsgBoxId(IDS_SPACE_LOW_GO_ON, MB_YESNO) == IDYES;
     case eStopSilently:
         return false;
     default:
         QXLOG(2, "Invalid eMode: %d", mode);
         [[fallthrough]];
     case eReportAndStop:
-        QueryDlg::MsgBoxId(k_nSpaceTooLowId, MB_OK);
+        QueryDlg::MsgBoxId(IDS_SPACE_TOO_LOW, MB_OK);
         return false;
     }
 }

@@ -8,23 +8,21 @@
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 using QXFileMgrText::LoadText;
 
 namespace {
 
-constexpr UINT k_nNamePrompt = 10052;
-constexpr UINT k_nOverwriteQuestion = 10053;
-constexpr UINT k_nEmptyName = 10060;
-constexpr UINT k_nLastNameKeyLabel = 10283;
-constexpr UINT k_nInvalidName = 10331; // the name holds a folder, a reserved character or is too long
 constexpr std::size_t k_nMaxHostNameBytes = 255;
 
 } // namespace
 
 int QXFileMgr::OverwriteFile(const QXLib::Str& name)
 {
-    const int answer = QueryDlg::MsgBoxId(k_nOverwriteQuestion, MB_YESNO);
+    const int answer = QueryDlg::MsgBoxId(IDS_OVERWRITE_QUESTION, MB_YESNO);
     FocusList();
     if (answer != IDYES)
         return 1;
@@ -44,7 +42,7 @@ bool QXFileMgr::CheckNewName(const QXLib::Str& name)
                         path.GetLength() + 1 < MAX_PATH && fileName.ToUtf8().size() <= k_nMaxHostNameBytes;
     if (!bValid) {
         QXLOG(2, L"Refused file name '%s'", static_cast<const wchar_t*>(name));
-        QueryDlg::MsgBoxId(k_nInvalidName, MB_OK);
+        QueryDlg::MsgBoxId(IDS_INVALID_NAME, MB_OK);
         FocusList();
     }
     return bValid;
@@ -65,13 +63,13 @@ void QXFileMgr::EnterNewName()
             entry.SetEntryMode(AlphaNumDlg::eEntryTextWithAlternative);
             entry.SetAlternativeText(lastName);
         }
-        const int answer = entry.DoModal(LoadText(k_nNamePrompt), proposal, k_nLastNameKeyLabel, nullptr);
+        const int answer = entry.DoModal(LoadText(IDS_FILE_NAME_PROMPT), proposal, IDS_KEY_LAST_NAME, nullptr);
         FocusList();
         if (answer != IDOK)
             return;
         const QXLib::Str text = entry.GetText();
         if (text.IsEmpty()) {
-            QueryDlg::MsgBoxId(k_nEmptyName, MB_OK);
+            QueryDlg::MsgBoxId(IDS_EMPTY_NAME, MB_OK);
             FocusList();
             return;
         }

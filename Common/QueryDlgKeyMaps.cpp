@@ -2,8 +2,10 @@
 
 #include <cstddef>
 
-#include "KeyLabelIds.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 namespace QueryDlgKeyMaps {
 
@@ -12,41 +14,39 @@ namespace {
 constexpr int k6 = QXDialog::KEYMAP_SIX_KEYS;
 constexpr int k4 = QXDialog::KEYMAP_FOUR_KEYS;
 
-using namespace KeyLabelIds;
-
 using K = QueryDlg::QueryKey;
 
 const QXDialog::KeyInfo k_aOk[] = {
-    {5, K::eKeyOk, k6, true, true, k_nOk},
-    {3, K::eKeyOk, k4, true, true, k_nOk},
+    {5, K::eKeyOk, k6, true, true, IDS_KEY_OK},
+    {3, K::eKeyOk, k4, true, true, IDS_KEY_OK},
 };
 const QXDialog::KeyInfo k_aOkCancel[] = {
-    {2, K::eKeyOk, k6, true, true, k_nOk},
-    {3, K::eKeyCancel, k6, true, true, k_nCancel},
-    {1, K::eKeyOk, k4, true, true, k_nOk},
-    {2, K::eKeyCancel, k4, true, true, k_nCancel},
+    {2, K::eKeyOk, k6, true, true, IDS_KEY_OK},
+    {3, K::eKeyCancel, k6, true, true, IDS_KEY_CANCEL},
+    {1, K::eKeyOk, k4, true, true, IDS_KEY_OK},
+    {2, K::eKeyCancel, k4, true, true, IDS_KEY_CANCEL},
 };
 const QXDialog::KeyInfo k_aAbortRetryIgnore[] = {
-    {2, K::eKeyAbort, k6, true, true, k_nAbort},  {3, K::eKeyRetry, k6, true, true, k_nRetry},
-    {4, K::eKeyIgnore, k6, true, true, k_nIgnore}, {1, K::eKeyAbort, k4, true, true, k_nAbort},
-    {2, K::eKeyRetry, k4, true, true, k_nRetry},  {3, K::eKeyIgnore, k4, true, true, k_nIgnore},
+    {2, K::eKeyAbort, k6, true, true, IDS_KEY_ABORT},  {3, K::eKeyRetry, k6, true, true, IDS_KEY_RETRY},
+    {4, K::eKeyIgnore, k6, true, true, IDS_KEY_IGNORE}, {1, K::eKeyAbort, k4, true, true, IDS_KEY_ABORT},
+    {2, K::eKeyRetry, k4, true, true, IDS_KEY_RETRY},  {3, K::eKeyIgnore, k4, true, true, IDS_KEY_IGNORE},
 };
 const QXDialog::KeyInfo k_aYesNoCancel[] = {
-    {2, K::eKeyYes, k6, true, true, k_nYes},    {3, K::eKeyNo, k6, true, true, k_nNo},
-    {4, K::eKeyCancel, k6, true, true, k_nCancel}, {1, K::eKeyYes, k4, true, true, k_nYes},
-    {2, K::eKeyNo, k4, true, true, k_nNo},      {3, K::eKeyCancel, k4, true, true, k_nCancel},
+    {2, K::eKeyYes, k6, true, true, IDS_KEY_YES},    {3, K::eKeyNo, k6, true, true, IDS_KEY_NO},
+    {4, K::eKeyCancel, k6, true, true, IDS_KEY_CANCEL}, {1, K::eKeyYes, k4, true, true, IDS_KEY_YES},
+    {2, K::eKeyNo, k4, true, true, IDS_KEY_NO},      {3, K::eKeyCancel, k4, true, true, IDS_KEY_CANCEL},
 };
 const QXDialog::KeyInfo k_aYesNo[] = {
-    {2, K::eKeyYes, k6, true, true, k_nYes},
-    {3, K::eKeyNo, k6, true, true, k_nNo},
-    {1, K::eKeyYes, k4, true, true, k_nYes},
-    {2, K::eKeyNo, k4, true, true, k_nNo},
+    {2, K::eKeyYes, k6, true, true, IDS_KEY_YES},
+    {3, K::eKeyNo, k6, true, true, IDS_KEY_NO},
+    {1, K::eKeyYes, k4, true, true, IDS_KEY_YES},
+    {2, K::eKeyNo, k4, true, true, IDS_KEY_NO},
 };
 const QXDialog::KeyInfo k_aRetryCancel[] = {
-    {2, K::eKeyRetry, k6, true, true, k_nRetry},
-    {3, K::eKeyCancel, k6, true, true, k_nCancel},
-    {1, K::eKeyRetry, k4, true, true, k_nRetry},
-    {2, K::eKeyCancel, k4, true, true, k_nCancel},
+    {2, K::eKeyRetry, k6, true, true, IDS_KEY_RETRY},
+    {3, K::eKeyCancel, k6, true, true, IDS_KEY_CANCEL},
+    {1, K::eKeyRetry, k4, true, true, IDS_KEY_RETRY},
+    {2, K::eKeyCancel, k4, true, true, IDS_KEY_CANCEL},
 };
 
 template <std::size_t N>

@@ -2,6 +2,9 @@
 
 #include "QXCommonSetup.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 namespace {
 
@@ -9,20 +12,20 @@ using S = SensorDefinition;
 using D = DataAcquisition;
 
 const SensorUnitInfo k_astUnits[] = {
-    {S::eUnitsG, 11000, D::eXducerAcc, D::eDisplayG, QXAqe::MeasUnits(0)},
-    {S::eUnitsMS2, 11001, D::eXducerAccelms2, D::eDisplayMS2, QXAqe::MeasUnits(2)},
-    {S::eUnitsMMS, 11002, D::eXducerVel, D::eDisplayMMS, QXAqe::MeasUnits(4)},
-    {S::eUnitsINS, 11003, D::eXducerVel, D::eDisplayINS, QXAqe::MeasUnits(6)},
-    {S::eUnitsUM, 11004, D::eXducerDisp, D::eDisplayUM, QXAqe::MeasUnits(7)},
-    {S::eUnitsMILS, 11005, D::eXducerDisp, D::eDisplayMILS, QXAqe::MeasUnits(9)},
-    {S::eUnitsVolts, 11013, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(14)},
-    {S::eUnitsPa, 11007, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(16)},
-    {S::eUnitsBar, 11010, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(16)},
-    {S::eUnitsPsi, 11017, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(16)},
-    {S::eUnitsNewton, 11011, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(17)},
-    {S::eUnitsLbf, 11012, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(18)},
-    {S::eUnitsMilliAmp, 11018, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(14)},
-    {S::eUnitsEU, 11006, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(14)},
+    {S::eUnitsG, IDS_UNIT_G, D::eXducerAcc, D::eDisplayG, QXAqe::MeasUnits(0)},
+    {S::eUnitsMS2, IDS_UNIT_M_S2, D::eXducerAccelms2, D::eDisplayMS2, QXAqe::MeasUnits(2)},
+    {S::eUnitsMMS, IDS_UNIT_MM_S, D::eXducerVel, D::eDisplayMMS, QXAqe::MeasUnits(4)},
+    {S::eUnitsINS, IDS_UNIT_IN_S, D::eXducerVel, D::eDisplayINS, QXAqe::MeasUnits(6)},
+    {S::eUnitsUM, IDS_UNIT_UM, D::eXducerDisp, D::eDisplayUM, QXAqe::MeasUnits(7)},
+    {S::eUnitsMILS, IDS_UNIT_MILS, D::eXducerDisp, D::eDisplayMILS, QXAqe::MeasUnits(9)},
+    {S::eUnitsVolts, IDS_UNIT_V, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(14)},
+    {S::eUnitsPa, IDS_UNIT_PA, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(16)},
+    {S::eUnitsBar, IDS_UNIT_BAR, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(16)},
+    {S::eUnitsPsi, IDS_UNIT_PSI, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(16)},
+    {S::eUnitsNewton, IDS_UNIT_N, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(17)},
+    {S::eUnitsLbf, IDS_UNIT_LBF, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(18)},
+    {S::eUnitsMilliAmp, IDS_UNIT_MA, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(14)},
+    {S::eUnitsEU, IDS_UNIT_EU, D::eXducerVolts, D::eDisplayEU, QXAqe::MeasUnits(14)},
 };
 
 // English unit, metric unit, factor, offset.

@@ -11,13 +11,13 @@
 #include "QXLibPlat.h"
 #include "QXSplash.h"
 #include "ToolGlobals.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
 
 namespace {
 
+using namespace ToolIds;
 constexpr int k_anLeds[] = {1, 2, 3};
-constexpr unsigned k_nSplashStatusText = 10204;
-constexpr unsigned k_nVersionText = 65533;
 constexpr unsigned k_nProductText = 65534;
 
 void SwitchLeds(int state)
@@ -81,7 +81,7 @@ BOOL ToolApp::InitInstance()
     ParseCommandLine(m_cmdInfo);
 
     QXSplash::ShowSplashScreen(GetVersionText());
-    QXSplash::SetStatusMsg(LoadText(k_nSplashStatusText));
+    QXSplash::SetStatusMsg(LoadText(IDS_SPLASH_STARTING));
     g_crPageBackground = QXSplash::GetItemColour(1);
     g_crPartColour0 = QXSplash::GetItemColour(2);
     g_crPartColour1 = QXSplash::GetItemColour(3);
@@ -185,7 +185,7 @@ bool ToolApp::IsMemDB()
 
 QXLib::Str ToolApp::GetVersionText()
 {
-    QXLib::Str version = LoadText(k_nVersionText);
+    QXLib::Str version = LoadText(IDS_VERSION);
     const int rc = version.Find(QXLib::Str(L"RC"));
     if (rc >= 0)
         version = version.Left(rc);

@@ -27,7 +27,10 @@
 #include "QueryDlg.h"
 #include "ResetWatchdog.h"
 #include "ToolGlobals.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
+
+using namespace ToolIds;
 
 bool ToolDialog::c_bMemUsage = false;
 
@@ -37,15 +40,6 @@ constexpr DWORD k_nSynthesisedKeyInfo = 4;
 constexpr int k_nBrightnessStep = 10;
 
 // Texts of the screen dump.
-constexpr UINT k_nEmptyKey = 10045;
-constexpr UINT k_nCancelKey = 10099;
-constexpr UINT k_nSdCardKey = 10201;
-constexpr UINT k_nDumpTitle = 10276;
-constexpr UINT k_nInternalKey = 10278;
-constexpr UINT k_nDumpFailed = 10279;
-constexpr UINT k_nDumpSaved = 10280;
-constexpr UINT k_nStorageCardKey = 10281;
-constexpr UINT k_nDumpQuestion = 10292;
 
 } // namespace
 
@@ -238,7 +232,7 @@ void ToolDialog::PrintScreen()
     CBitmap bitmap;
     // A dump of a window that could not be copied would be a wrong picture; refuse it.
     if (!CopyWindowToBitmap(bitmap)) {
-        QueryDlg::MsgBoxId(k_nDumpFailed, MB_OK);
+        QueryDlg::MsgBoxId(IDS_DUMP_FAILED, MB_OK);
         return;
     }
     QXLOG(0, "Print screen to Bitmap file\r\n");
@@ -247,9 +241,9 @@ void ToolDialog::PrintScreen()
     const bool hasStorageCard = QXLib::FileSys::IsFolder(QXLib::Device::k_szStorageCard);
     const int defaultKey = hasStorageCard ? eDumpStorageCard : hasSdCard ? eDumpSdCard : eDumpInternal;
     QueryDlg query;
-    const int answer = query.DoCustomQuery(this, k_nDumpTitle, k_nDumpQuestion, hasSdCard ? k_nSdCardKey : k_nEmptyKey,
-                                           hasStorageCard ? k_nStorageCardKey : k_nEmptyKey, k_nInternalKey, k_nCancelKey,
-                                           defaultKey);
+    const int answer = query.DoCustomQuery(
+        this, IDS_DUMP_TITLE, IDS_DUMP_QUESTION, hasSdCard ? IDS_SD_CARD : QXDialog::k_nEmptyKeyText,
+        hasStorageCard ? IDS_STORAGE_CARD : QXDialog::k_nEmptyKeyText, IDS_INTERNAL, IDS_KEY_CANCEL, defaultKey);
     QXLib::Str folder;
     switch (answer) {
     case eDumpSdCard:
@@ -271,11 +265,11 @@ void ToolDialog::PrintScreen()
 
     QXLib::Str fileName;
     if (!GetDumpFileName(folder, fileName) || !SaveBitmap(bitmap, fileName)) {
-        QueryDlg::MsgBoxId(k_nDumpFailed, MB_OK);
+        QueryDlg::MsgBoxId(IDS_DUMP_FAILED, MB_OK);
         return;
     }
     QXLib::Str saved;
-    saved.LoadStringW(k_nDumpSaved);
+    saved.LoadStringW(IDS_DUMP_SAVED);
     saved.Replace(L"%s", fileName); // the name is not a format
     QueryDlg::MsgBox(saved, MB_OK);
 }

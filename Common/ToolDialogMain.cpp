@@ -7,6 +7,9 @@
 #include "QXLibPlat.h"
 #include "QueryDlg.h"
 #include "ToolApp.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 bool ToolDialogMain::c_bFirstInit = true;
 
@@ -99,7 +102,7 @@ void ToolDialogMain::SetupSelected()
 void ToolDialogMain::StartSelected()
 {
     if (QXCommonSetup::Instance()->GetIcpMode() != QXCommonSetup::eIcpAutomatic &&
-        QueryDlg::MsgBoxId(k_nIcpQuestionId, MB_YESNO) != IDYES) { // a power cycle closes it with Cancel
+        QueryDlg::MsgBoxId(IDS_ICP_NOT_AUTOMATIC, MB_YESNO) != IDYES) { // a power cycle closes it with Cancel
         QXLOG(0, "Start cancelled by user (non-auto ICP)");
         return;
     }
@@ -129,7 +132,6 @@ void ToolDialogMain::OnLaunchLastMeas()
 void ToolDialogMain::OnDigitButton(int digit)
 {
     constexpr int k_nBiasCheckModel = 3;
-    constexpr UINT k_nBiasPromptId = 12008;
     QXLib::Str path;
     QXLib::Array<DlgBiasCheck::InputCfg> inputs;
     if (digit == 2 && IsShiftKeyPressed() && QXLib::Plat::Instance()->GetModelType() == k_nBiasCheckModel &&
@@ -137,7 +139,7 @@ void ToolDialogMain::OnDigitButton(int digit)
         {
             DlgBiasCheck check(inputs);
             check.SetMsgBoxType(MB_OK);
-            check.Run(this, k_nBiasPromptId);
+            check.Run(this, IDS_BIAS_PROMPT);
         }
         if (DataAcquisition* daq = DataAcquisitionIfc::Instance()) {
             daq->RestoreSetup();

@@ -20,7 +20,6 @@ class ToolDialogMain : public ToolDialog, public QXCListCtrlCustomDrawHandler {
 public:
     // Posted to itself at the first initialisation of an off-route run.
     static constexpr UINT eMSG_LAUNCH_LAST_MEAS = 0x3739;
-    static constexpr UINT k_nIcpQuestionId = 10243;
 
     // Service codes typed after the plus/minus key.
     static constexpr std::int32_t k_nCodeIcpOff = 581902;

@@ -10,6 +10,9 @@
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "ToolApp.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 namespace {
 
@@ -115,12 +118,12 @@ void ToolDialogMainSetupItemList::FillList(const QXLib::Str& setupPrefix, const 
     ClearList();
     SetIconSpacing(QXDialog::GetScreenMode() == 1 ? k_nSmallIconSize : k_nLargeIconSize);
 
-    AddItem(eMainSetupItemLastMeas, LoadText(k_nLastMeasTextId), lastMeasName, L"LastMeasLargeIcon.bmp",
+    AddItem(eMainSetupItemLastMeas, LoadText(IDS_LAST_MEASUREMENT), lastMeasName, L"LastMeasLargeIcon.bmp",
             L"LastMeasSmallIcon.bmp", false);
     AddStoredSetups(setupPrefix, extension);
-    AddItem(eMainSetupItemNewMeas, LoadText(k_nNewMeasTextId), defaultSetupName, L"NewMeasLargeIcon.bmp",
+    AddItem(eMainSetupItemNewMeas, LoadText(IDS_NEW_MEASUREMENT), defaultSetupName, L"NewMeasLargeIcon.bmp",
             L"NewMeasSmallIcon.bmp", false);
-    AddItem(eMainSetupItemReview, LoadText(k_nReviewTextId), reviewName, L"ReviewLargeIcon.bmp", L"ReviewSmallIcon.bmp",
+    AddItem(eMainSetupItemReview, LoadText(IDS_REVIEW), reviewName, L"ReviewLargeIcon.bmp", L"ReviewSmallIcon.bmp",
             false);
 }
 

@@ -24,9 +24,6 @@ class ToolDialogMainSetupItemList : public QXCListCtrlCustomDraw {
 public:
     static constexpr int k_nSmallIconSize = 32;
     static constexpr int k_nLargeIconSize = 48;
-    static constexpr UINT k_nLastMeasTextId = 10400;
-    static constexpr UINT k_nNewMeasTextId = 10401;
-    static constexpr UINT k_nReviewTextId = 10402;
     static constexpr UINT k_nFirstPreDefNameId = 20000;
     static constexpr int k_nPreDefNameCount = 16;
     static constexpr int k_nMaxPreDefNameChars = 64;

@@ -4,6 +4,9 @@
 #include "QueryDlg.h"
 #include "QXKeypad.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 namespace {
 
@@ -115,7 +118,7 @@ void ToolSetupDialog::OnValueRefused(int item, const wchar_t* min, const wchar_t
 {
     QXLOG(1, "Value of item #%d refused", item);
     QXLib::Str format;
-    format.LoadStringW(k_nValueOutOfRangeText);
+    format.LoadStringW(IDS_VALUE_OUT_OF_RANGE);
     QueryDlg::MsgBox(QXLib::FmtStr(static_cast<const wchar_t*>(format), min, max), MB_OK);
     if (m_pConfigList && m_pConfigList->m_hWnd)
         m_pConfigList->SetFocus(); // the editor stays open for the correction
@@ -138,8 +141,8 @@ bool ToolSetupDialog::ShowEditorKeys(KeyID backspace, KeyID enter)
     for (const KeyInfo& row : rows)
         ChangeKeyInfoMap(row.nKeyID, BUTTON_HIDDEN, BUTTON_DISABLED, static_cast<int>(row.nTextID));
     if (backspace >= 0)
-        ChangeKeyInfoMap(backspace, BUTTON_VISIBLE, BUTTON_ENABLED, k_nEditorBackspaceText);
-    ChangeKeyInfoMap(enter, BUTTON_VISIBLE, BUTTON_ENABLED, k_nEditorEnterText);
+        ChangeKeyInfoMap(backspace, BUTTON_VISIBLE, BUTTON_ENABLED, IDS_KEY_BACKSPACE);
+    ChangeKeyInfoMap(enter, BUTTON_VISIBLE, BUTTON_ENABLED, IDS_KEY_OK);
     return true;
 }
 

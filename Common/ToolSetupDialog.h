@@ -41,10 +41,6 @@ public:
     // The plus-minus key turns the sign of a number in the open editor.
     void OnPlusMinusButton() override;
 
-    static constexpr UINT k_nValueOutOfRangeText = 10360;
-    static constexpr UINT k_nEditorBackspaceText = 10091;
-    static constexpr UINT k_nEditorEnterText = 10086;
-
     QxConfigListCtrl2* GetConfigList() const { return m_pConfigList; }
     QXDialogScroller& GetActiveItemScroller() { return m_activeItemScroller; }
 

@@ -48,3 +48,24 @@ function(qx_add_gtest name)
   target_compile_definitions(${name} PRIVATE QX_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# qx_string_ids(<target> NAMESPACE <ns> HEADER <file name> IDS <names file> STRINGS <file>...)
+# The header of a resource library's string ids, generated at build time from its names file
+# and checked against the library's strings files; the target and its users include it.
+function(qx_string_ids target)
+  cmake_parse_arguments(ARG "" "NAMESPACE;HEADER;IDS" "STRINGS" ${ARGN})
+  set(dir ${CMAKE_BINARY_DIR}/generated/${target})
+  set(header ${dir}/${ARG_HEADER})
+  list(JOIN ARG_STRINGS "|" strings)
+  add_custom_command(OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${CMAKE_COMMAND} -DIDS=${ARG_IDS} -DSTRINGS=${strings} -DNAMESPACE=${ARG_NAMESPACE}
+            -DOUTPUT=${header} -P ${PROJECT_SOURCE_DIR}/cmake/GenerateStringIds.cmake
+    DEPENDS ${ARG_IDS} ${ARG_STRINGS} ${PROJECT_SOURCE_DIR}/cmake/GenerateStringIds.cmake
+    COMMENT "Generating ${ARG_HEADER}"
+    VERBATIM)
+  add_custom_target(${target}_string_ids DEPENDS ${header})
+  add_dependencies(${target} ${target}_string_ids)
+  target_sources(${target} PRIVATE ${header})
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()

@@ -6,6 +6,7 @@
 #include "DlgViewOption.h"
 #include "FRFDoc.h"
 #include "FRFPageHandOver.h"
+#include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
 #include "FRFText.h"
@@ -14,34 +15,34 @@
 #include "QXLibFlags.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
+
+using namespace FRFIds;
+using namespace ToolIds;
 
 namespace {
 
-constexpr UINT k_nIdHelp = 10095;
-constexpr UINT k_nIdViewOptions = 4041;
-constexpr UINT k_nIdSave = 10214;
-constexpr UINT k_nIdRestart = 2052;
-constexpr UINT k_nIdExit = 10030;
-constexpr UINT k_nIdHint1 = 2110;
-constexpr UINT k_nIdHint2 = 2111;
-constexpr UINT k_nIdIcpInputs = 12010;
 constexpr std::uint64_t k_nErrorHoldMs = 1500;
 
 const QXDialog::KeyInfo kKeys[] = {
-    {0, DlgDisplay::eHelp, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdHelp},
-    {1, DlgDisplay::eViewOptions, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdViewOptions},
-    {3, DlgDisplay::eSave, QXDialog::KEYMAP_SIX_KEYS, false, false, k_nIdSave},
-    {4, DlgDisplay::eRestart, QXDialog::KEYMAP_SIX_KEYS, false, false, k_nIdRestart},
-    {5, DlgDisplay::eExit, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdExit},
-    {0, DlgDisplay::eHelp, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdHelp},
-    {100, DlgDisplay::eViewOptions, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdViewOptions},
-    {1, DlgDisplay::eRestart, QXDialog::KEYMAP_FOUR_KEYS, false, false, k_nIdRestart},
-    {2, DlgDisplay::eSave, QXDialog::KEYMAP_FOUR_KEYS, false, false, k_nIdSave},
-    {3, DlgDisplay::eExit, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdExit},
+    {0, DlgDisplay::eHelp, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_HELP},
+    {1, DlgDisplay::eViewOptions, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_VIEW},
+    {3, DlgDisplay::eSave, QXDialog::KEYMAP_SIX_KEYS, false, false, IDS_KEY_SAVE},
+    {4, DlgDisplay::eRestart, QXDialog::KEYMAP_SIX_KEYS, false, false, IDS_KEY_RESTART},
+    {5, DlgDisplay::eExit, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_BACK},
+    {0, DlgDisplay::eHelp, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_HELP},
+    {100, DlgDisplay::eViewOptions, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_VIEW},
+    {1, DlgDisplay::eRestart, QXDialog::KEYMAP_FOUR_KEYS, false, false, IDS_KEY_RESTART},
+    {2, DlgDisplay::eSave, QXDialog::KEYMAP_FOUR_KEYS, false, false, IDS_KEY_SAVE},
+    {3, DlgDisplay::eExit, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_BACK},
 };
 
-bool IsErrorStatus(int id) { return id == 1133 || id == 1135 || id == 1136 || id == 1166 || id == 1167; }
+bool IsErrorStatus(int id)
+{
+    return id == IDS_CH1_OVER_RANGE || id == IDS_CH2_OVER_RANGE || id == IDS_DOUBLE_HIT || id == IDS_CH3_OVER_RANGE ||
+           id == IDS_CH4_OVER_RANGE;
+}
 
 } // namespace
 
@@ -118,25 +119,25 @@ std::uint32_t DlgDisplay::HandleDataAcqMsg(DAQ_MSG message)
     switch (message) {
     case eDAQ_MSG_AUTORANGING:
         QXLOG(0, "Autoranging");
-        SetStatus(10244);
+        SetStatus(IDS_AUTORANGING);
         sleep = 500;
         break;
     case eDAQ_MSG_ICP_ERROR:
         QXLOG(0, "ICP error");
-        SetStatus(10108);
+        SetStatus(IDS_ICP_FAULT);
         break;
     case eDAQ_MSG_DSP_ERROR:
         QXLOG(0, "DSP error");
-        SetStatus(10251);
+        SetStatus(IDS_ACQ_NOT_RUNNING);
         m_ring.AbandonPendingHit();
         break;
     case eDAQ_MSG_START:
         QXLOG(0, "Start");
-        SetStatus(10100);
+        SetStatus(IDS_STARTING);
         break;
     case eDAQ_MSG_START_DAQ:
         QXLOG(0, "Start DAQ");
-        SetStatus(10252);
+        SetStatus(IDS_STARTING_ACQUISITION);
         break;
     case eDAQ_MSG_ACQUIRING:
         QXLOG(0, "Acquiring");
@@ -155,7 +156,7 @@ std::uint32_t DlgDisplay::HandleDataAcqMsg(DAQ_MSG message)
     }
     case eDAQ_MSG_CLIPPING:
         QXLOG(0, "Clipping");
-        SetStatus(10253);
+        SetStatus(IDS_INPUT_CLIPPING);
         m_ring.AbandonPendingHit();
         break;
     default:
@@ -172,26 +173,26 @@ void DlgDisplay::SetStatus(int id)
     QXLib::Str line;
     const QXLib::Str base = id > 0 ? FRFText::Load(static_cast<unsigned>(id)) : QXLib::Str();
     switch (id) {
-    case 1140:
-        line = FRFText::Fill(1140, QXLib::FmtStr(L"%d", m_nPreviewHits), L"3");
+    case IDS_PREVIEW_HIT:
+        line = FRFText::Fill(IDS_PREVIEW_HIT, QXLib::FmtStr(L"%d", m_nPreviewHits), L"3");
         break;
-    case 1138:
-    case 1165:
+    case IDS_AVERAGES_DONE:
+    case IDS_CONTINUOUS_DONE:
         line = FRFText::Fill(static_cast<unsigned>(id), QXLib::FmtStr(L"%d", GetAveragesDone()));
         break;
-    case 1137:
-    case 1164:
+    case IDS_AVERAGE_HIT:
+    case IDS_CONTINUOUS_AVERAGE:
         line = FRFText::Fill(static_cast<unsigned>(id), QXLib::FmtStr(L"%d", GetAveragesDone()),
                              QXLib::FmtStr(L"%d", static_cast<int>(p.m_nNumAverages)));
         break;
-    case 1139: {
+    case IDS_HIT_FOUND: {
         DataAcquisition* daq = DataAcquisitionIfc::Instance();
         const double span = daq ? daq->GetFrequencySpan() : 0.0;
-        line = FRFText::Fill(1139, QXLib::Str::SIFormat(span > 0.0 ? m_nFRFLines / span : 0.0, -1));
+        line = FRFText::Fill(IDS_HIT_FOUND, QXLib::Str::SIFormat(span > 0.0 ? m_nFRFLines / span : 0.0, -1));
         break;
     }
-    case 10108: {
-        QXLib::Str inputs = FRFText::Load(k_nIdIcpInputs);
+    case IDS_ICP_FAULT: {
+        QXLib::Str inputs = FRFText::Load(IDS_CHANNEL_SHORT);
         DataAcquisition* daq = DataAcquisitionIfc::Instance();
         const std::uint32_t bits = daq ? daq->GetIcpErrorChanBits() : 0;
         if (!daq)
@@ -204,7 +205,7 @@ void DlgDisplay::SetStatus(int id)
             QXLOG(2, "ICP error msg recvd but no ICP error chan bits set");
             inputs = L"?";
         }
-        line = FRFText::Fill(10108, inputs);
+        line = FRFText::Fill(IDS_ICP_FAULT, inputs);
         break;
     }
     case 0:
@@ -222,9 +223,9 @@ void DlgDisplay::SetStatus(int id)
     QXLib::Str shown = line;
     shown += L" \r\n";
     if (hints) {
-        shown += FRFText::Load(k_nIdHint1);
+        shown += FRFText::Load(IDS_HINT_ZOOM);
         shown += L" \r\n";
-        shown += FRFText::Load(k_nIdHint2);
+        shown += FRFText::Load(IDS_HINT_CURSOR);
     }
     // An error text stays readable for a while; texts set meanwhile show at the next refresh.
     const std::uint64_t now = QXLib::Clock::GetTickCount64();
@@ -322,9 +323,9 @@ void DlgDisplay::RestartMeasurement()
     m_chain.Restart();
     m_continuous.Restart();
     m_dExpCoefficient = 0.0;
-    SetStatus(GetParams().m_eAcqMode == FRFParams::eContinuous ? 1164 : 1137);
-    ChangeKeyInfoMap(eRestart, BUTTON_HIDDEN, BUTTON_DISABLED, k_nIdRestart);
-    ChangeKeyInfoMap(eSave, BUTTON_HIDDEN, BUTTON_DISABLED, k_nIdSave);
+    SetStatus(GetParams().m_eAcqMode == FRFParams::eContinuous ? IDS_CONTINUOUS_AVERAGE : IDS_AVERAGE_HIT);
+    ChangeKeyInfoMap(eRestart, BUTTON_HIDDEN, BUTTON_DISABLED, IDS_KEY_RESTART);
+    ChangeKeyInfoMap(eSave, BUTTON_HIDDEN, BUTTON_DISABLED, IDS_KEY_SAVE);
     m_bMeasurementComplete = false;
 }
 
@@ -338,7 +339,9 @@ void DlgDisplay::LeaveDialog(bool forced)
         next = FRFPages::CreateMainMenu(GetParent());
     } else {
         QueryDlg query(this);
-        const int answer = query.DoCustomQuery(this, 65531, 4064, 10045, 2054, 4045, 10099, 2);
+        const int answer =
+            query.DoCustomQuery(this, IDS_QUERY_TITLE, IDS_SAVE_BEFORE_LEAVING, QXDialog::k_nEmptyKeyText,
+                                IDS_KEY_SAVE_MEASUREMENT, IDS_KEY_DISCARD, IDS_KEY_CANCEL, 2);
         if (answer == 2) {
             SaveMeasurement();
             return;

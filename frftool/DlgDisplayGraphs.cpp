@@ -8,11 +8,14 @@
 #include "DlgDisplay.h"
 #include "FRFDoc.h"
 #include "FRFParams.h"
+#include "FRFStringIds.h"
 #include "FRFText.h"
 #include "QXLibLog.h"
 #include "QXLibMath.h"
 #include "SensorDefinitionHelper.h"
 #include "Trace2DCohColoured.h"
+
+using namespace FRFIds;
 
 namespace {
 constexpr COLORREF kMagnitudeColour = 200;
@@ -193,10 +196,11 @@ bool DlgDisplay::AddTimeTrace(int graph, int input, double& peak)
     } else {
         yUnits = FRFText::Load(SensorDefinitionHelper().GetUnitNameId(p.GetSensorUnits(input)));
     }
-    auto* trace = new Trace2DBuffData(scale, yUnits, 0.0, duration, FRFText::Load(2063), static_cast<unsigned long>(n),
-                                      data.GetBufferPtrRO(), DISP_CPX_SIGNED);
-    trace->SetTraceName(input == p.GetForceChannel() ? FRFText::Load(4063)
-                                                     : FRFText::Fill(4060, QXLib::FmtStr(L"%d", input + 1)));
+    auto* trace = new Trace2DBuffData(scale, yUnits, 0.0, duration, FRFText::Load(IDS_UNIT_SECONDS),
+                                      static_cast<unsigned long>(n), data.GetBufferPtrRO(), DISP_CPX_SIGNED);
+    trace->SetTraceName(input == p.GetForceChannel()
+                            ? FRFText::Load(IDS_GRAPH_FORCE)
+                            : FRFText::Fill(IDS_GRAPH_CHANNEL, QXLib::FmtStr(L"%d", input + 1)));
     m_aGraphs[graph].port.AddTrace(trace);
     m_aGraphs[graph].port.SetTraceColour(kTraceColour);
     return true;
@@ -220,10 +224,10 @@ bool DlgDisplay::AddMagTraces(int graph, int r, double& peak)
     const QXLib::Str xUnits = xLabel ? xLabel : L"";
     QXLib::Str yUnits;
     if (p.m_eYAxis == FRFParams::edB)
-        yUnits = FRFText::Load(1252);
+        yUnits = FRFText::Load(IDS_UNIT_DB);
     else if (p.m_eAcqMode == FRFParams::eHammer)
         yUnits = p.m_strYAxisUnits;
-    const QXLib::Str name = FRFText::Fill(4061, QXLib::FmtStr(L"%d", p.GetPhysicalChannel(r) + 1));
+    const QXLib::Str name = FRFText::Fill(IDS_GRAPH_MAGNITUDE, QXLib::FmtStr(L"%d", p.GetPhysicalChannel(r) + 1));
     SendraDisplayPort& port = m_aGraphs[graph].port;
     auto* all = new Trace2DBuffData(scale, yUnits, 0.0, p.m_dFmax, xUnits, static_cast<unsigned long>(n),
                                     data.GetBufferPtrRO(), DISP_CPX_MAGNITUDE);
@@ -265,10 +269,10 @@ bool DlgDisplay::AddPhaseTrace(int graph, int r, double& peak)
         return false;
     peak = 180.0;
     const wchar_t* xLabel = p.m_leXAxisUnits.GetLabel(p.m_eXAxisUnits);
-    auto* trace = new Trace2DBuffData(m_pDoc->GetPhaseScale(r), FRFText::Load(1152), 0.0, p.m_dFmax,
+    auto* trace = new Trace2DBuffData(m_pDoc->GetPhaseScale(r), FRFText::Load(IDS_UNIT_DEGREES), 0.0, p.m_dFmax,
                                       xLabel ? xLabel : L"", static_cast<unsigned long>(data.GetNumElements()),
                                       data.GetBufferPtrRO(), DISP_CPX_SIGNED);
-    trace->SetTraceName(FRFText::Fill(4062, QXLib::FmtStr(L"%d", p.GetPhysicalChannel(r) + 1)));
+    trace->SetTraceName(FRFText::Fill(IDS_GRAPH_PHASE, QXLib::FmtStr(L"%d", p.GetPhysicalChannel(r) + 1)));
     m_aGraphs[graph].port.AddTrace(trace);
     m_aGraphs[graph].port.SetTraceColour(kTraceColour);
     return true;

@@ -10,6 +10,7 @@
 #include "FRFDoc.h"
 #include "FRFParams.h"
 #include "FRFScaledResult.h"
+#include "FRFStringIds.h"
 #include "FRFText.h"
 #include "QXCommonSetup.h"
 #include "QXDspUnits.h"
@@ -19,11 +20,13 @@
 #include "QXLibMath.h"
 #include "QueryDlg.h"
 #include "SensorDefinitionHelper.h"
+#include "ToolStringIds.h"
+
+using namespace FRFIds;
+using namespace ToolIds;
 
 namespace {
 
-constexpr UINT k_nIdSave = 10214;
-constexpr UINT k_nIdRestart = 2052;
 constexpr double k_dPreviewTriggerMv = 20.0;
 constexpr double k_dPreviewRange = 40000.0;
 constexpr int k_nPreviewHits = 3;
@@ -155,7 +158,7 @@ bool DlgDisplay::SetupChannels()
     SetupChain();
     if (!allSet) {
         // A channel the engine refused: say so and do not start.
-        SetStatus(1170);
+        SetStatus(IDS_INPUT_SETUP_FAILED);
     }
     return allSet;
 }
@@ -313,7 +316,7 @@ void DlgDisplay::ProcessData()
             QXLOG(0, "Continuous mode block rejected");
             return;
         }
-        SetStatus(1164);
+        SetStatus(IDS_CONTINUOUS_AVERAGE);
         CompleteUpdate();
         return;
     }
@@ -332,10 +335,10 @@ void DlgDisplay::ProcessHammerBlock()
             QXLOG(0, "Redraw preview time traces");
             DisplayTraces(0);
         }
-        SetStatus(m_bPreview ? 1140 : 1137);
+        SetStatus(m_bPreview ? IDS_PREVIEW_HIT : IDS_AVERAGE_HIT);
         return;
     case FRFBlockRing::eCollecting:
-        SetStatus(1139);
+        SetStatus(IDS_HIT_FOUND);
         return;
     case FRFBlockRing::eHitComplete:
         break;
@@ -348,14 +351,14 @@ void DlgDisplay::ProcessHammerBlock()
         return;
     }
     const bool update = ProcessHit();
-    SetStatus(1137);
+    SetStatus(IDS_AVERAGE_HIT);
     if (update)
         CompleteUpdate();
 }
 
 void DlgDisplay::OverRangeStatus(int input)
 {
-    static constexpr int kIds[4] = {1133, 1135, 1166, 1167};
+    static constexpr int kIds[4] = {IDS_CH1_OVER_RANGE, IDS_CH2_OVER_RANGE, IDS_CH3_OVER_RANGE, IDS_CH4_OVER_RANGE};
     if (input < 0 || input > 3) {
         QXLOG(2, "How can channel index be %d?", input);
         input = 0;
@@ -377,7 +380,7 @@ bool DlgDisplay::ProcessHit()
         OverRangeStatus(p.GetPhysicalChannel(m_chain.GetLastOverRangeResponse()));
         return false;
     case FRFHitChain::eDoubleHit:
-        SetStatus(1136);
+        SetStatus(IDS_DOUBLE_HIT);
         return false;
     case FRFHitChain::eTransformFailed:
         return false; // dropped: the averages stay as they were
@@ -402,7 +405,8 @@ bool DlgDisplay::QueryAcceptHit()
     QXLib::VarSaver<bool> saver(m_bQueryOpen);
     m_bQueryOpen = true;
     QueryDlg query(this);
-    const int answer = query.DoCustomQuery(this, 65531, 1145, 10045, 1146, 1147, 10045, 2);
+    const int answer = query.DoCustomQuery(this, IDS_QUERY_TITLE, IDS_ACCEPT_HIT_QUESTION, QXDialog::k_nEmptyKeyText,
+                                           IDS_KEY_ACCEPT, IDS_KEY_REJECT, QXDialog::k_nEmptyKeyText, 2);
     SetFocus();
     return answer == 2;
 }
@@ -458,11 +462,11 @@ void DlgDisplay::CompleteUpdate()
         QXLOG(0, "Collected %d averages, stop", GetAveragesDone());
         StopAcquisition();
         m_bMeasurementComplete = true;
-        SetStatus(p.m_eAcqMode == FRFParams::eContinuous ? 1165 : 1138);
-        ChangeKeyInfoMap(eSave, BUTTON_VISIBLE, BUTTON_ENABLED, k_nIdSave);
+        SetStatus(p.m_eAcqMode == FRFParams::eContinuous ? IDS_CONTINUOUS_DONE : IDS_AVERAGES_DONE);
+        ChangeKeyInfoMap(eSave, BUTTON_VISIBLE, BUTTON_ENABLED, IDS_KEY_SAVE);
     }
     DisplayTraces(2);
-    ChangeKeyInfoMap(eRestart, BUTTON_VISIBLE, BUTTON_ENABLED, k_nIdRestart);
+    ChangeKeyInfoMap(eRestart, BUTTON_VISIBLE, BUTTON_ENABLED, IDS_KEY_RESTART);
 }
 
 void DlgDisplay::ProcessPreviewHit()
@@ -476,7 +480,7 @@ void DlgDisplay::ProcessPreviewHit()
     if (p.m_eHammerInputMode == FRFParams::eAutomatic) {
         peaks[f] = FRFHit::GetBlockPeak(m_adHammerTarget.GetBufferPtrRO(), target);
         if (peaks[f] > p.m_dHammerRange * p.m_dHammerSensitivity) {
-            SetStatus(f == 0 ? 1133 : 1167);
+            SetStatus(f == 0 ? IDS_CH1_OVER_RANGE : IDS_CH4_OVER_RANGE);
             return;
         }
     }
@@ -520,7 +524,7 @@ void DlgDisplay::ProcessPreviewHit()
             m_dLargestResponsePeak = std::max(m_dLargestResponsePeak, peaks[k]);
     }
     if (m_nPreviewHits < k_nPreviewHits) {
-        SetStatus(1140);
+        SetStatus(IDS_PREVIEW_HIT);
         return;
     }
     ApplyAutoSetup();
@@ -536,19 +540,19 @@ void DlgDisplay::ProcessPreviewHit()
 void DlgDisplay::ApplyAutoSetup()
 {
     FRFParams& p = GetParams();
-    QXLib::Str message = FRFText::Load(1148);
+    QXLib::Str message = FRFText::Load(IDS_AUTO_SETUP_TITLE);
     const SensorDefinitionHelper helper;
     if (p.m_eHammerInputMode == FRFParams::eAutomatic) {
         p.m_dHammerRange = QXLib::GetNext125Value(m_dLargestForcePeak * 1.5);
         const wchar_t* unit = p.m_leHammerUnits.GetLabel(p.m_eHammerUnits);
-        message += FRFText::Fill(1149, FRFText::Number(p.m_dHammerRange), unit ? unit : L"");
+        message += FRFText::Fill(IDS_AUTO_FORCE_RANGE, FRFText::Number(p.m_dHammerRange), unit ? unit : L"");
     }
     if (p.m_eResponseInputMode == FRFParams::eAutomatic) {
         const double r = QXLib::GetNext125Value(m_dLargestResponsePeak * 1.5);
         p.m_adResponseRanges.FillWith(r);
         for (int k = 0; k < 4; ++k) {
             if (p.IsChannelUsed(k) && !p.IsForceChannel(k))
-                message += FRFText::Fill(1150, FRFText::Number(p.m_adResponseRanges[k]),
+                message += FRFText::Fill(IDS_AUTO_RESPONSE_RANGE, FRFText::Number(p.m_adResponseRanges[k]),
                                          FRFText::Load(helper.GetUnitNameId(p.GetSensorUnits(k))));
         }
     }
@@ -563,7 +567,7 @@ void DlgDisplay::ApplyAutoSetup()
         m_nRequiredSamples = n;
         p.m_nNumLines = std::min(static_cast<int>(n / 2.56), 6400);
         p.m_eWindowMode = m_dExpCoefficient > 0.0 ? FRFParams::eWinForceExp : FRFParams::eWinUniform;
-        message += FRFText::Fill(1151, QXLib::FmtStr(L"%d", static_cast<int>(p.m_nNumLines)));
+        message += FRFText::Fill(IDS_AUTO_LINES, QXLib::FmtStr(L"%d", static_cast<int>(p.m_nNumLines)));
     }
     {
         QXLib::VarSaver<bool> saver(m_bQueryOpen);

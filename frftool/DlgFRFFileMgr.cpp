@@ -5,6 +5,7 @@
 #include "AutoPatienceDlg.h"
 #include "FRFDoc.h"
 #include "FRFPageHandOver.h"
+#include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
 #include "QXLibFileFind.h"
@@ -13,8 +14,12 @@
 #include "QXLibPlat.h"
 #include "QXMtCsv.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
 #include "ViewOptionHandler.h"
+
+using namespace FRFIds;
+using namespace ToolIds;
 
 namespace {
 
@@ -25,10 +30,6 @@ QXLib::Str LoadText(UINT id)
     return text;
 }
 
-constexpr UINT k_nStatusText = 10115;
-constexpr UINT k_nSavingText = 10248;
-constexpr UINT k_nLoadingText = 10247;
-constexpr UINT k_nDeletingText = 10266;
 constexpr DWORD k_nBusyDelayMs = 2000;
 
 bool IsKnownMode(int mode) { return mode >= DlgFRFFileMgr::eSaveSetup && mode <= DlgFRFFileMgr::eReview; }
@@ -40,7 +41,7 @@ DlgFRFFileMgr::DlgFRFFileMgr(int mode, int fileManagerMode, CWnd* parent, const 
                 eOptionCopy | eOptionDelete, parent, initialName),
       m_nMode(mode)
 {
-    SetStatusText(IsKnownMode(mode) ? LoadText(k_nStatusText) : QXLib::Str());
+    SetStatusText(IsKnownMode(mode) ? LoadText(IDS_FILES_STATUS) : QXLib::Str());
 }
 
 void DlgFRFFileMgr::DoDataExchange(CDataExchange* dx) { QXFileMgr::DoDataExchange(dx); }
@@ -52,11 +53,11 @@ QXLib::Str DlgFRFFileMgr::GetStatusText()
     case eSaveSetup:
     case eSaveMeasurement:
         if (platform == 3)
-            return LoadText(10114);
-        return platform == 5 ? LoadText(10117) : QXLib::Str();
+            return LoadText(IDS_FILES_SAVE_STATUS);
+        return platform == 5 ? LoadText(IDS_FILES_SAVE_STATUS_SIX_KEYS) : QXLib::Str();
     case eOpenSetup:
     case eReview:
-        return LoadText(platform == 5 ? 10269 : 2062);
+        return LoadText(platform == 5 ? IDS_FILES_OPEN_STATUS_SIX_KEYS : IDS_FILES_OPEN_STATUS);
     default:
         return QXLib::Str();
     }
@@ -64,12 +65,12 @@ QXLib::Str DlgFRFFileMgr::GetStatusText()
 
 void DlgFRFFileMgr::ShowModeHelp()
 {
-    UINT topic = 2028;
+    UINT topic = IDS_APP_NAME;
     switch (m_nMode) {
-    case eSaveSetup: topic = 2099; break;
-    case eOpenSetup: topic = 2097; break;
-    case eSaveMeasurement: topic = 2100; break;
-    case eReview: topic = 2098; break;
+    case eSaveSetup: topic = IDS_HELP_SAVE_SETUP; break;
+    case eOpenSetup: topic = IDS_HELP_OPEN_SETUP; break;
+    case eSaveMeasurement: topic = IDS_HELP_SAVE_MEASUREMENT; break;
+    case eReview: topic = IDS_HELP_REVIEW; break;
     default: break;
     }
     ShowHelpId(topic);
@@ -88,7 +89,7 @@ bool DlgFRFFileMgr::AskOverwrite(const QXLib::Array<QXLib::Str>& paths)
 {
     for (int i = 0; i < paths.GetNumElements(); ++i) {
         if (QXLib::FileSys::Exists(paths[i]) && IsMeasurementFile(paths[i])) {
-            const int answer = QueryDlg::MsgBoxId(k_nOverwriteText, MB_YESNO);
+            const int answer = QueryDlg::MsgBoxId(IDS_OVERWRITE_QUESTION, MB_YESNO);
             if (CWnd* list = GetDlgItem(k_nListId))
                 SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list->m_hWnd), TRUE);
             return answer != IDNO;
@@ -108,7 +109,7 @@ bool DlgFRFFileMgr::SaveSetup(const QXLib::Str& path)
 {
     if (!AskOverwrite(path))
         return false;
-    AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
+    AutoPatienceDlg busy(this, IDS_SAVING, k_nBusyDelayMs);
     return ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path);
 }
 
@@ -121,7 +122,7 @@ bool DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
         names.Append(FRFDoc::BuildSaveFileName(c, path));
     if (!AskOverwrite(names))
         return false;
-    AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
+    AutoPatienceDlg busy(this, IDS_SAVING, k_nBusyDelayMs);
     FRFDoc* doc = ToolView::GetDoc<FRFDoc>();
     bool allSaved = true;
     for (int c = 0; c < names.GetNumElements(); ++c) {
@@ -138,7 +139,7 @@ bool DlgFRFFileMgr::OpenFile(const QXLib::Str& path, ToolDialog*& next, bool& is
 {
     bool loaded = false;
     {
-        AutoPatienceDlg busy(this, k_nLoadingText, k_nBusyDelayMs);
+        AutoPatienceDlg busy(this, IDS_LOADING, k_nBusyDelayMs);
         loaded = ToolView::GetDoc<FRFDoc>()->LoadDataFile(path);
     }
     if (!loaded)
@@ -162,7 +163,7 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
     switch (m_nMode) {
     case eSaveSetup:
         if (!SaveSetup(path)) {
-            Report(k_nSaveFailedText);
+            Report(IDS_SAVE_FAILED);
             return 0;
         }
         next = FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path));
@@ -170,13 +171,13 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
     case eOpenSetup:
     case eReview:
         if (!OpenFile(path, next, openedSetup)) {
-            Report(k_nLoadFailedText);
+            Report(IDS_LOAD_FAILED);
             return 0;
         }
         break;
     case eSaveMeasurement:
         if (!SaveMeasurement(path)) {
-            Report(k_nSaveFailedText);
+            Report(IDS_SAVE_FAILED);
             return 0;
         }
         next = FRFPages::CreateMainMenu(GetParent());
@@ -212,7 +213,7 @@ bool DlgFRFFileMgr::DeletePath(const QXLib::Str& path, bool bBulk)
     if (QXLib::FileSys::IsFolder(path)) {
         std::optional<AutoPatienceDlg> busy;
         if (!bBulk)
-            busy.emplace(this, k_nDeletingText, k_nBusyDelayMs);
+            busy.emplace(this, IDS_DELETING, k_nBusyDelayMs);
         return QXLib::FileSys::DeleteFolder(path, true);
     }
     if (!bBulk && QXLib::FileSys::GetExtension(path).CompareNoCase(L"csv") != 0)

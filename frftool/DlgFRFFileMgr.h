@@ -1,17 +1,20 @@
 #pragma once
 // DlgFRFFileMgr: the FRF tool's file page for its ".csv" files in one of four modes, which are
-// also the ids of the page captions: save the setup (2047), open a setup (2048), save the
-// measurement, one file per response channel (2049), and review a stored file (2050). The page
-// decides what the chosen file is for and which page follows.
+// also the ids of the page captions: save the setup, open a setup, save the measurement (one
+// file per response channel), and review a stored file. The page decides what the chosen file
+// is for and which page follows.
 
+#include "FRFStringIds.h"
 #include "QXFileMgr.h"
 
 class DlgFRFFileMgr : public QXFileMgr {
 public:
-    enum FileMode : int { eSaveSetup = 2047, eOpenSetup = 2048, eSaveMeasurement = 2049, eReview = 2050 };
-    static constexpr UINT k_nSaveFailedText = 1132;
-    static constexpr UINT k_nLoadFailedText = 1131;
-    static constexpr UINT k_nOverwriteText = 10053;
+    enum FileMode : int {
+        eSaveSetup = FRFIds::IDS_FILES_SAVE_SETUP,
+        eOpenSetup = FRFIds::IDS_FILES_OPEN_SETUP,
+        eSaveMeasurement = FRFIds::IDS_FILES_SAVE_MEASUREMENT,
+        eReview = FRFIds::IDS_FILES_REVIEW
+    };
 
     // initialName may be empty.
     DlgFRFFileMgr(int mode, int fileManagerMode, CWnd* parent, const QXLib::Str& initialName);

@@ -5,42 +5,34 @@
 #include "CeDataExchange.h"
 #include "FRFDoc.h"
 #include "FRFPageHandOver.h"
+#include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
 #include "QXFileMgr.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
+
+using namespace FRFIds;
+using namespace ToolIds;
 
 namespace {
 
-constexpr UINT k_nIdAppName = 2028;
-constexpr UINT k_nIdStatus = 2009;
-constexpr UINT k_nIdHelpTopic = 2096;
-constexpr UINT k_nIdStartLabel = 2051;
-constexpr UINT k_nIdSetUp = 4000;
-constexpr UINT k_nIdReview = 4001;
-constexpr UINT k_nIdStart = 4002;
-constexpr UINT k_nIdExit = 10030;
-constexpr UINT k_nIdDarker = 10093;
-constexpr UINT k_nIdBrighter = 10094;
-constexpr UINT k_nIdHelp = 10095;
-constexpr UINT k_nMeasurementTitle = 2056;
-
 const QXDialog::KeyInfo kKeys[] = {
-    {0, DlgMain::eHelp, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdHelp},
-    {1, DlgMain::eSetUp, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdSetUp},
-    {2, DlgMain::eReview, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdReview},
-    {102, DlgMain::eDarker, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdDarker},
-    {103, DlgMain::eBrighter, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdBrighter},
-    {4, DlgMain::eStart, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdStart},
-    {5, DlgMain::eExit, QXDialog::KEYMAP_SIX_KEYS, true, true, k_nIdExit},
-    {0, DlgMain::eHelp, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdHelp},
-    {100, DlgMain::eReview, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdReview},
-    {1, DlgMain::eSetUp, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdSetUp},
-    {101, DlgMain::eDarker, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdDarker},
-    {2, DlgMain::eStart, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdStart},
-    {102, DlgMain::eBrighter, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdBrighter},
-    {3, DlgMain::eExit, QXDialog::KEYMAP_FOUR_KEYS, true, true, k_nIdExit},
+    {0, DlgMain::eHelp, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_HELP},
+    {1, DlgMain::eSetUp, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_MENU_SET_UP},
+    {2, DlgMain::eReview, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_MENU_REVIEW},
+    {102, DlgMain::eDarker, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_DARKER},
+    {103, DlgMain::eBrighter, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_BRIGHTER},
+    {4, DlgMain::eStart, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_MENU_START},
+    {5, DlgMain::eExit, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_BACK},
+    {0, DlgMain::eHelp, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_HELP},
+    {100, DlgMain::eReview, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_MENU_REVIEW},
+    {1, DlgMain::eSetUp, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_MENU_SET_UP},
+    {101, DlgMain::eDarker, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_DARKER},
+    {2, DlgMain::eStart, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_MENU_START},
+    {102, DlgMain::eBrighter, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_BRIGHTER},
+    {3, DlgMain::eExit, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_BACK},
 };
 
 QXLib::Str Text(UINT id)
@@ -70,8 +62,8 @@ QXLib::Str DlgMain::GetDefaultSetupName() { return FRFDoc::GetToolName(); }
 bool DlgMain::ToolOnInitDialog()
 {
     const bool result = ToolDialogMain::ToolOnInitDialog();
-    SetWindowText(Text(k_nIdAppName));
-    SetDlgItemText(k_nStatusControlId, Text(k_nIdStatus));
+    SetWindowText(Text(IDS_APP_NAME));
+    SetDlgItemText(k_nStatusControlId, Text(IDS_MAIN_STATUS));
     return result;
 }
 
@@ -79,7 +71,7 @@ void DlgMain::OnSkey(KeyID key)
 {
     switch (key) {
     case eHelp:
-        ShowHelpId(k_nIdHelpTopic);
+        ShowHelpId(IDS_MAIN_HELP_TOPIC);
         break;
     case eSetUp:
         SetupSelected();
@@ -113,14 +105,14 @@ void DlgMain::OnItemChanged(int item)
 void DlgMain::UpdateSoftKeys(int count, int selected)
 {
     if (selected == count - 2) {
-        ChangeKeyInfoMap(eStart, BUTTON_HIDDEN, BUTTON_DISABLED, k_nIdStartLabel);
-        ChangeKeyInfoMap(eSetUp, BUTTON_VISIBLE, BUTTON_ENABLED, k_nIdSetUp);
+        ChangeKeyInfoMap(eStart, BUTTON_HIDDEN, BUTTON_DISABLED, IDS_KEY_START_SELECTED);
+        ChangeKeyInfoMap(eSetUp, BUTTON_VISIBLE, BUTTON_ENABLED, IDS_MENU_SET_UP);
     } else if (selected == count - 1) {
-        ChangeKeyInfoMap(eStart, BUTTON_HIDDEN, BUTTON_DISABLED, k_nIdStartLabel);
-        ChangeKeyInfoMap(eSetUp, BUTTON_HIDDEN, BUTTON_DISABLED, k_nIdSetUp);
+        ChangeKeyInfoMap(eStart, BUTTON_HIDDEN, BUTTON_DISABLED, IDS_KEY_START_SELECTED);
+        ChangeKeyInfoMap(eSetUp, BUTTON_HIDDEN, BUTTON_DISABLED, IDS_MENU_SET_UP);
     } else if (selected >= 0 && selected < count - 2) {
-        ChangeKeyInfoMap(eStart, BUTTON_VISIBLE, BUTTON_ENABLED, k_nIdStartLabel);
-        ChangeKeyInfoMap(eSetUp, BUTTON_VISIBLE, BUTTON_ENABLED, k_nIdSetUp);
+        ChangeKeyInfoMap(eStart, BUTTON_VISIBLE, BUTTON_ENABLED, IDS_KEY_START_SELECTED);
+        ChangeKeyInfoMap(eSetUp, BUTTON_VISIBLE, BUTTON_ENABLED, IDS_MENU_SET_UP);
     } else {
         QXLOG(0, "DlgMain::UpdateSoftKeys -- Nothing to do as of now");
     }
@@ -157,7 +149,7 @@ void DlgMain::DoStart(const QXLib::Str& setupPath)
         params = before; // what the check took over stays only for a start that goes ahead
         return;
     }
-    ToolDialog* page = FRFPages::CreateDisplayPage(GetParent(), k_nMeasurementTitle);
+    ToolDialog* page = FRFPages::CreateDisplayPage(GetParent(), IDS_MEASUREMENT_TITLE);
     if (!page) {
         QXLOG(2, "FRF::Display window is not valid");
         return;

@@ -8,6 +8,7 @@
 #include "DataAcquisition.h"
 #include "FRFDoc.h"
 #include "FRFPageHandOver.h"
+#include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFStartCheck.h"
 #include "QXCommonSetup.h"
@@ -17,7 +18,11 @@
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
+
+using namespace FRFIds;
+using namespace ToolIds;
 
 namespace {
 
@@ -28,35 +33,21 @@ QXLib::Str LoadText(UINT id)
     return text;
 }
 
-constexpr UINT k_nUnnamedSetup = 2016;
-constexpr UINT k_nAppName = 2028;
-constexpr UINT k_nStatusText = 2067;
-constexpr UINT k_nBusyText = 10045;
 constexpr DWORD k_nBusyDelayMs = 100;
-constexpr UINT k_nHzText = 2030;
-constexpr UINT k_nMeasurementTitle = 2056;
 constexpr double k_dMinFrequencyRange = 1.0;
 constexpr double k_dMaxFrequencyRange = 20000.0;
 
-// Label ids of the items that are not per channel.
-constexpr UINT k_nInputChannelsLabel = 4016, k_nAcqModeLabel = 2019, k_nHammerUnitsLabel = 1234,
-               k_nHammerSensLabel = 1236, k_nHammerSensUnitsLabel = 1155, k_nHammerIcpLabel = 4044,
-               k_nMeasurementLabel = 1245, k_nFrfUnitsLabel = 1104, k_nYAxisLabel = 2044,
-               k_nFreqRangeLabel = 2039, k_nLinesLabel = 2082, k_nWindowLabel = 1134, k_nAveragesLabel = 1261,
-               k_nPreviewLabel = 1262, k_nInvertLabel = 1265, k_nCoherenceLabel = 2116, k_nSaveToLabel = 1125,
-               k_nAutoIncLabel = 4042, k_nNextNumberLabel = 4043;
-
 using F = DlgMainSetup::Function;
 const QXDialog::KeyInfo kKeys[] = {
-    {0, F::eHelp, 2, true, true, 10095},           {1, F::eReload, 2, true, true, 4007},
-    {2, F::eDetailsOn, 2, true, true, 4008},       {2, F::eDetailsOff, 2, true, false, 4009},
-    {3, F::eSaveSetup, 2, true, true, 10214},      {4, F::eStart, 2, true, true, 2051},
-    {4, F::eEditorBackspace, 2, false, false, 10091}, {5, F::eBack, 2, true, true, 10030},
-    {5, F::eEditorEnter, 2, false, false, 10086},  {0, F::eHelp, 1, true, true, 10095},
-    {100, F::eDetailsOn, 1, true, true, 4008},     {100, F::eDetailsOff, 1, true, false, 4009},
-    {1, F::eSaveSetup, 1, true, true, 10214},      {2, F::eStart, 1, true, true, 2051},
-    {2, F::eEditorBackspace, 1, false, false, 10091}, {103, F::eReload, 1, true, true, 4007},
-    {3, F::eBack, 1, true, true, 10030},           {3, F::eEditorEnter, 1, false, false, 10086},
+    {0, F::eHelp, 2, true, true, IDS_KEY_HELP},           {1, F::eReload, 2, true, true, IDS_KEY_RESET},
+    {2, F::eDetailsOn, 2, true, true, IDS_KEY_DETAILS},       {2, F::eDetailsOff, 2, true, false, IDS_KEY_NO_DETAILS},
+    {3, F::eSaveSetup, 2, true, true, IDS_KEY_SAVE},      {4, F::eStart, 2, true, true, IDS_KEY_START_SELECTED},
+    {4, F::eEditorBackspace, 2, false, false, IDS_KEY_BACKSPACE}, {5, F::eBack, 2, true, true, IDS_KEY_BACK},
+    {5, F::eEditorEnter, 2, false, false, IDS_KEY_OK},  {0, F::eHelp, 1, true, true, IDS_KEY_HELP},
+    {100, F::eDetailsOn, 1, true, true, IDS_KEY_DETAILS},     {100, F::eDetailsOff, 1, true, false, IDS_KEY_NO_DETAILS},
+    {1, F::eSaveSetup, 1, true, true, IDS_KEY_SAVE},      {2, F::eStart, 1, true, true, IDS_KEY_START_SELECTED},
+    {2, F::eEditorBackspace, 1, false, false, IDS_KEY_BACKSPACE}, {103, F::eReload, 1, true, true, IDS_KEY_RESET},
+    {3, F::eBack, 1, true, true, IDS_KEY_BACK},           {3, F::eEditorEnter, 1, false, false, IDS_KEY_OK},
 };
 
 // The preferred frequency ranges 10 .. 80 Hz and their decades, up to the largest range.
@@ -74,13 +65,13 @@ QXLib::Array<double> FrequencyChoices(double largest)
     return values;
 }
 
-QXLib::Str FrequencyText(double hz) { return QXLib::Str::SIFormat(hz) + L" " + LoadText(k_nHzText); }
+QXLib::Str FrequencyText(double hz) { return QXLib::Str::SIFormat(hz) + L" " + LoadText(IDS_UNIT_HZ); }
 
 } // namespace
 
 DlgMainSetup::DlgMainSetup(CWnd* parent, const QXLib::Str& setupName)
     : ToolSetupDialog(k_nTemplate, parent, DLG_PAGE),
-      m_strSetupName(setupName.IsEmpty() ? LoadText(k_nUnnamedSetup) : setupName)
+      m_strSetupName(setupName.IsEmpty() ? LoadText(IDS_UNNAMED_SETUP) : setupName)
 {
     FRFParams& p = GetParams();
     m_leInputChannels.SetValuePtr(&p.m_eInputChannels);
@@ -111,30 +102,30 @@ DlgMainSetup::~DlgMainSetup() = default;
 void DlgMainSetup::FillFixedChoices()
 {
     if (QXLib::Plat::Instance()->GetPlatformType() != 6)
-        m_leInputChannels.AddLabel(FRFParams::eCH2, 4065);
-    m_leInputChannels.AddLabel(FRFParams::eCH1, 4011);
-    m_leInputChannels.AddLabel(FRFParams::eCH1CH2, 4012);
-    m_leInputChannels.AddLabel(FRFParams::eCH1CH2CH3, 4013);
-    m_leAcqMode.AddLabel(FRFParams::eHammer, 1232);
-    m_leAcqMode.AddLabel(FRFParams::eContinuous, 1233);
-    m_leHammerUnits.AddLabel(SensorDefinition::eUnitsNewton, 1235);
-    m_leHammerUnits.AddLabel(SensorDefinition::eUnitsLbf, 2013);
-    m_lePreview.AddLabel(FRFParams::eManual, 1263);
-    m_lePreview.AddLabel(FRFParams::eAutoAccept, 1264);
-    m_leInvertPhase.AddLabel(FRFParams::eInvertOff, 1267);
-    m_leInvertPhase.AddLabel(FRFParams::eInvertOn, 1266);
-    m_leSaveTo.AddLabel(FRFParams::eSaveInternal, 10278);
+        m_leInputChannels.AddLabel(FRFParams::eCH2, IDS_CHANNELS_CH2);
+    m_leInputChannels.AddLabel(FRFParams::eCH1, IDS_CHANNELS_CH1);
+    m_leInputChannels.AddLabel(FRFParams::eCH1CH2, IDS_CHANNELS_CH1_CH2);
+    m_leInputChannels.AddLabel(FRFParams::eCH1CH2CH3, IDS_CHANNELS_CH1_CH2_CH3);
+    m_leAcqMode.AddLabel(FRFParams::eHammer, IDS_HAMMER);
+    m_leAcqMode.AddLabel(FRFParams::eContinuous, IDS_CONTINUOUS);
+    m_leHammerUnits.AddLabel(SensorDefinition::eUnitsNewton, IDS_UNIT_NEWTON);
+    m_leHammerUnits.AddLabel(SensorDefinition::eUnitsLbf, IDS_UNIT_POUND_FORCE);
+    m_lePreview.AddLabel(FRFParams::eManual, IDS_PREVIEW_MANUAL);
+    m_lePreview.AddLabel(FRFParams::eAutoAccept, IDS_PREVIEW_AUTOMATIC);
+    m_leInvertPhase.AddLabel(FRFParams::eInvertOff, IDS_OFF);
+    m_leInvertPhase.AddLabel(FRFParams::eInvertOn, IDS_ON);
+    m_leSaveTo.AddLabel(FRFParams::eSaveInternal, IDS_INTERNAL);
     if (QXLib::FileSys::Exists(QXLib::Device::k_szStorageCard))
-        m_leSaveTo.AddLabel(FRFParams::eSaveCard, 10281);
-    m_leYAxis.AddLabel(FRFParams::eLinear, 2045);
-    m_leYAxis.AddLabel(FRFParams::eLog, 2046);
-    m_leYAxis.AddLabel(FRFParams::edB, 1252);
+        m_leSaveTo.AddLabel(FRFParams::eSaveCard, IDS_STORAGE_CARD);
+    m_leYAxis.AddLabel(FRFParams::eLinear, IDS_Y_LINEAR);
+    m_leYAxis.AddLabel(FRFParams::eLog, IDS_Y_LOG);
+    m_leYAxis.AddLabel(FRFParams::edB, IDS_UNIT_DB);
     for (auto* icp : {&m_leChannelIcp, &m_leHammerIcp}) {
-        icp->AddLabel(SensorDefinition::eIcpOn, 4014);
-        icp->AddLabel(SensorDefinition::eIcpOff, 4015);
+        icp->AddLabel(SensorDefinition::eIcpOn, IDS_ICP_ON);
+        icp->AddLabel(SensorDefinition::eIcpOff, IDS_ICP_OFF);
     }
-    m_leAutoIncrement.AddLabel(FRFParams::eAutoIncOff, 1267);
-    m_leAutoIncrement.AddLabel(FRFParams::eAutoIncOn, 1266);
+    m_leAutoIncrement.AddLabel(FRFParams::eAutoIncOff, IDS_OFF);
+    m_leAutoIncrement.AddLabel(FRFParams::eAutoIncOn, IDS_ON);
 }
 
 bool DlgMainSetup::ToolOnInitDialog()
@@ -144,9 +135,9 @@ bool DlgMainSetup::ToolOnInitDialog()
     p.UpdateDerivedSettings();
     p.TranslateUnits();
     SetCaption(GetScreenMode() == 1 ? m_strSetupName
-                                    : QXLib::FmtStr(L"%ls: %ls", static_cast<const wchar_t*>(LoadText(k_nAppName)),
+                                    : QXLib::FmtStr(L"%ls: %ls", static_cast<const wchar_t*>(LoadText(IDS_APP_NAME)),
                                                     static_cast<const wchar_t*>(m_strSetupName)));
-    SetDlgItemText(k_nStatusControlId, LoadText(k_nStatusText));
+    SetDlgItemText(k_nStatusControlId, LoadText(IDS_CHANGE_HINT));
     if (CWnd* blockTime = GetDlgItem(k_nBlockTimeId))
         blockTime->SetFont(GetSecondFont(), TRUE);
     if (!CreateConfigListCtrl(&m_list, k_nListId, k_nPlaceholderId, 1))
@@ -187,7 +178,7 @@ void DlgMainSetup::AddChoiceItem(int& row, std::int32_t& rowField, UINT labelId,
 
 void DlgMainSetup::RebuildList()
 {
-    AutoPatienceDlg busy(this, k_nBusyText, k_nBusyDelayMs);
+    AutoPatienceDlg busy(this, QXDialog::k_nEmptyKeyText, k_nBusyDelayMs);
     m_list.SendMessage(WM_SETREDRAW, 0, 0);
     m_list.RemoveAllItems();
     for (std::int32_t* r : {&m_nInputChannelsRow, &m_nAcqModeRow, &m_nHammerUnitsRow, &m_nHammerSensRow,
@@ -202,53 +193,53 @@ void DlgMainSetup::RebuildList()
     FRFParams& p = GetParams();
     const bool hammer = p.m_eAcqMode == FRFParams::eHammer;
     int row = 0;
-    AddChoiceItem(row, m_nInputChannelsRow, k_nInputChannelsLabel, m_leInputChannels);
-    AddChoiceItem(row, m_nAcqModeRow, k_nAcqModeLabel, m_leAcqMode);
+    AddChoiceItem(row, m_nInputChannelsRow, IDS_ITEM_INPUT_CHANNELS, m_leInputChannels);
+    AddChoiceItem(row, m_nAcqModeRow, IDS_ITEM_ACQ_MODE, m_leAcqMode);
     AddChannelItems(row);
     if (hammer) {
-        AddChoiceItem(row, m_nHammerUnitsRow, k_nHammerUnitsLabel, m_leHammerUnits);
-        m_strHammerSensLabel = LoadText(k_nHammerSensLabel) + LoadText(k_nHammerSensUnitsLabel) +
+        AddChoiceItem(row, m_nHammerUnitsRow, IDS_ITEM_HAMMER_UNITS, m_leHammerUnits);
+        m_strHammerSensLabel = LoadText(IDS_ITEM_HAMMER_SENSITIVITY) + LoadText(IDS_ITEM_SENSITIVITY_UNITS) +
                                QXLib::Str(m_leHammerUnits.GetCurrentLabel()) + L")";
         if (m_list.AddDoubleItem(m_strHammerSensLabel, 0.0001, 100000.0, 1.0, L"", 2)) {
             m_nHammerSensRow = row;
             m_list.SetDoubleItem(m_strHammerSensLabel, p.m_dHammerSensitivity, 2);
         }
         ++row;
-        AddChoiceItem(row, m_nHammerIcpRow, k_nHammerIcpLabel, m_leHammerIcp);
+        AddChoiceItem(row, m_nHammerIcpRow, IDS_ITEM_HAMMER_ICP, m_leHammerIcp);
         // The hammer's input may lie outside the input-channel choices; then it has no range item.
         if (p.GetForceChannel() >= 0)
             AddInputRangeItem(row, p.GetForceChannel());
-        AddChoiceItem(row, m_nMeasurementRow, k_nMeasurementLabel);
+        AddChoiceItem(row, m_nMeasurementRow, IDS_ITEM_MEASUREMENT);
         PopulateMeasurementItem();
-        AddChoiceItem(row, m_nFrfUnitsRow, k_nFrfUnitsLabel);
+        AddChoiceItem(row, m_nFrfUnitsRow, IDS_ITEM_FRF_UNITS);
         PopulateFrfUnitsItem();
     }
-    AddChoiceItem(row, m_nYAxisRow, k_nYAxisLabel, m_leYAxis);
+    AddChoiceItem(row, m_nYAxisRow, IDS_ITEM_Y_AXIS, m_leYAxis);
     AddFrequencyRangeItem(row);
-    AddChoiceItem(row, m_nLinesRow, k_nLinesLabel);
+    AddChoiceItem(row, m_nLinesRow, IDS_ITEM_LINES);
     PopulateLinesItem();
-    AddChoiceItem(row, m_nWindowRow, k_nWindowLabel);
+    AddChoiceItem(row, m_nWindowRow, IDS_ITEM_WINDOW);
     PopulateWindowItem();
-    const QXLib::Str averages = LoadText(k_nAveragesLabel);
+    const QXLib::Str averages = LoadText(IDS_ITEM_AVERAGES);
     if (m_list.AddIntegerItem(averages, 1, 255, 1, L"")) {
         m_nAveragesRow = row;
         m_list.SetIntegerItem(averages, p.m_nNumAverages);
     }
     ++row;
     if (hammer)
-        AddChoiceItem(row, m_nPreviewRow, k_nPreviewLabel, m_lePreview);
-    AddChoiceItem(row, m_nInvertRow, k_nInvertLabel, m_leInvertPhase);
-    const QXLib::Str coherence = LoadText(k_nCoherenceLabel);
+        AddChoiceItem(row, m_nPreviewRow, IDS_ITEM_PREVIEW, m_lePreview);
+    AddChoiceItem(row, m_nInvertRow, IDS_ITEM_INVERT_PHASE, m_leInvertPhase);
+    const QXLib::Str coherence = LoadText(IDS_ITEM_COHERENCE);
     if (m_list.AddIntegerItem(coherence, 0, 100, 1, L"%")) {
         m_nCoherenceRow = row;
         m_list.SetIntegerItem(coherence, p.m_nGoodCoherence);
     }
     ++row;
-    AddChoiceItem(row, m_nSaveToRow, k_nSaveToLabel, m_leSaveTo);
-    AddChoiceItem(row, m_nAutoIncRow, k_nAutoIncLabel, m_leAutoIncrement);
+    AddChoiceItem(row, m_nSaveToRow, IDS_ITEM_SAVE_TO, m_leSaveTo);
+    AddChoiceItem(row, m_nAutoIncRow, IDS_ITEM_AUTO_NUMBERING, m_leAutoIncrement);
     m_bNextNumberShown = false;
     if (p.m_eAutoIncrementMode == FRFParams::eAutoIncOn) {
-        const QXLib::Str next = LoadText(k_nNextNumberLabel);
+        const QXLib::Str next = LoadText(IDS_ITEM_NEXT_NUMBER);
         if (m_list.AddIntegerItem(next, 1, 9999, 1, L"")) {
             m_list.SetIntegerItem(next, p.m_nAutoIncrementNumber);
             m_bNextNumberShown = true;
@@ -262,16 +253,16 @@ void DlgMainSetup::RebuildList()
 void DlgMainSetup::AddFrequencyRangeItem(int& row)
 {
     const FRFParams& p = GetParams();
-    const QXLib::Str label = LoadText(k_nFreqRangeLabel);
+    const QXLib::Str label = LoadText(IDS_ITEM_FREQUENCY_RANGE);
     if (!p.IsStepwiseFilterEntry()) {
-        if (m_list.AddDoubleItem(label, 10.0, 10000.0, 1.0, LoadText(k_nHzText), 0)) {
+        if (m_list.AddDoubleItem(label, 10.0, 10000.0, 1.0, LoadText(IDS_UNIT_HZ), 0)) {
             m_nFreqRangeRow = row;
             m_list.SetDoubleItem(label, p.m_dFmax, 0);
         }
         ++row;
         return;
     }
-    AddChoiceItem(row, m_nFreqRangeRow, k_nFreqRangeLabel);
+    AddChoiceItem(row, m_nFreqRangeRow, IDS_ITEM_FREQUENCY_RANGE);
     if (m_nFreqRangeRow < 0)
         return;
     const QXLib::Array<double> values = FrequencyChoices(p.GetFRFMaxFmax());
@@ -293,7 +284,7 @@ void DlgMainSetup::AddFrequencyRangeItem(int& row)
 
 double DlgMainSetup::GetFrequencyRange()
 {
-    const QXLib::Str label = LoadText(k_nFreqRangeLabel);
+    const QXLib::Str label = LoadText(IDS_ITEM_FREQUENCY_RANGE);
     double value = GetParams().m_dFmax;
     if (!GetParams().IsStepwiseFilterEntry()) {
         m_list.GetDoubleItem(label, value);
@@ -321,9 +312,10 @@ void DlgMainSetup::PopulateMeasurementItem()
         FRFParams::MEASUREMENT value;
         UINT label;
     };
-    static const Choice kAll[] = {{FRFParams::eApparentmass, 1246}, {FRFParams::eAccelereance, 1249},
-                                  {FRFParams::eImpedance, 1247},    {FRFParams::eMobility, 1250},
-                                  {FRFParams::eStiffness, 1248},    {FRFParams::eCompliance, 1251}};
+    static const Choice kAll[] = {
+        {FRFParams::eApparentmass, IDS_FRF_APPARENT_MASS}, {FRFParams::eAccelereance, IDS_FRF_ACCELERANCE},
+        {FRFParams::eImpedance, IDS_FRF_IMPEDANCE},        {FRFParams::eMobility, IDS_FRF_MOBILITY},
+        {FRFParams::eStiffness, IDS_FRF_STIFFNESS},        {FRFParams::eCompliance, IDS_FRF_COMPLIANCE}};
     int first = 0;
     const int units = p.GetResponseUnits();
     if (units == 2 || units == 3)
@@ -337,7 +329,7 @@ void DlgMainSetup::PopulateMeasurementItem()
     if (m_leMeasurement.GetIndex(p.m_eMeasurement) < 0)
         p.m_eMeasurement = kAll[first].value;
     if (m_nMeasurementRow >= 0)
-        m_leMeasurement.PopulateListBoxItem(LoadText(k_nMeasurementLabel), 0, m_list);
+        m_leMeasurement.PopulateListBoxItem(LoadText(IDS_ITEM_MEASUREMENT), 0, m_list);
 }
 
 void DlgMainSetup::PopulateFrfUnitsItem()
@@ -348,47 +340,51 @@ void DlgMainSetup::PopulateFrfUnitsItem()
     using U = FRFParams;
     auto add = [this](FRFParams::FRF_MEAS_UNITS value, UINT label) { m_leFrfUnits.AddLabel(value, label); };
     switch (p.m_eMeasurement) {
-    case U::eMobility: metric ? add(U::eMmsPerN, 2115) : add(U::eInsPerLbf, 1101); break;
+    case U::eMobility:
+        metric ? add(U::eMmsPerN, IDS_FRF_UNIT_MM_S_N) : add(U::eInsPerLbf, IDS_FRF_UNIT_IN_S_LBF);
+        break;
     case U::eApparentmass:
         if (metric) {
-            add(U::eNPerG, 1105);
-            add(U::eNPerMs2, 1106);
+            add(U::eNPerG, IDS_FRF_UNIT_N_G);
+            add(U::eNPerMs2, IDS_FRF_UNIT_N_M_S2);
         } else {
-            add(U::eLbfPerG, 1107);
+            add(U::eLbfPerG, IDS_FRF_UNIT_LBF_G);
         }
         break;
     case U::eAccelereance:
         if (metric) {
-            add(U::eGPerN, 1117);
-            add(U::eMs2PerN, 1118);
+            add(U::eGPerN, IDS_FRF_UNIT_G_N);
+            add(U::eMs2PerN, IDS_FRF_UNIT_M_S2_N);
         } else {
-            add(U::eGPerLbf, 1119);
+            add(U::eGPerLbf, IDS_FRF_UNIT_G_LBF);
         }
         break;
-    case U::eImpedance: metric ? add(U::eNPerMms, 1110) : add(U::eLbfPerIns, 1111); break;
-    case U::eStiffness: metric ? add(U::eNPerUm, 1114) : add(U::eLbfPerMil, 1115); break;
-    case U::eCompliance: metric ? add(U::eUmPerN, 1122) : add(U::eMilPerLbf, 1123); break;
+    case U::eImpedance:
+        metric ? add(U::eNPerMms, IDS_FRF_UNIT_N_MM_S) : add(U::eLbfPerIns, IDS_FRF_UNIT_LBF_IN_S);
+        break;
+    case U::eStiffness: metric ? add(U::eNPerUm, IDS_FRF_UNIT_N_UM) : add(U::eLbfPerMil, IDS_FRF_UNIT_LBF_MIL); break;
+    case U::eCompliance: metric ? add(U::eUmPerN, IDS_FRF_UNIT_UM_N) : add(U::eMilPerLbf, IDS_FRF_UNIT_MIL_LBF); break;
     default: break;
     }
     // A unit of another measurement is not kept: the first one of this measurement is.
     if (m_leFrfUnits.GetNumEntries() > 0 && m_leFrfUnits.GetIndex(p.m_eFRFUnits) < 0)
         p.m_eFRFUnits = m_leFrfUnits.GetValueFromIndex(0);
     if (m_nFrfUnitsRow >= 0 && m_leFrfUnits.GetNumEntries() > 0)
-        m_leFrfUnits.PopulateListBoxItem(LoadText(k_nFrfUnitsLabel), 0, m_list);
+        m_leFrfUnits.PopulateListBoxItem(LoadText(IDS_ITEM_FRF_UNITS), 0, m_list);
 }
 
 void DlgMainSetup::PopulateLinesItem()
 {
     FRFParams& p = GetParams();
     m_leLines = LabelledEnum<FRFParams::LINES>(&p.m_eLines);
-    m_strLinesLabel = LoadText(k_nLinesLabel);
+    m_strLinesLabel = LoadText(IDS_ITEM_LINES);
     if (p.m_eAcqMode == FRFParams::eHammer)
-        m_leLines.AddLabel(FRFParams::eLinesAutomatic, 1258);
+        m_leLines.AddLabel(FRFParams::eLinesAutomatic, IDS_RANGE_AUTOMATIC);
     static const FRFParams::LINES kLines[] = {FRFParams::eLines100,  FRFParams::eLines200,  FRFParams::eLines400,
                                               FRFParams::eLines800,  FRFParams::eLines1600, FRFParams::eLines3200,
                                               FRFParams::eLines6400};
     for (int i = 0; i < static_cast<int>(std::size(kLines)); ++i)
-        m_leLines.AddLabel(kLines[i], static_cast<unsigned>(1156 + i));
+        m_leLines.AddLabel(kLines[i], static_cast<unsigned>(IDS_LINES_100 + i));
     // Automatic lines are a hammer choice: continuous measurement falls back to a fixed count.
     if (m_leLines.GetIndex(p.m_eLines) < 0)
         p.m_eLines = FRFParams::eLines400;
@@ -401,28 +397,28 @@ void DlgMainSetup::PopulateWindowItem()
     FRFParams& p = GetParams();
     m_leWindow = LabelledEnum<FRFParams::WINDOWMODE>(&p.m_eWindowMode);
     if (p.m_eLines == FRFParams::eLinesAutomatic) {
-        m_leWindow.AddLabel(FRFParams::eWinAutomatic, 1258);
+        m_leWindow.AddLabel(FRFParams::eWinAutomatic, IDS_RANGE_AUTOMATIC);
         p.m_eWindowMode = FRFParams::eWinAutomatic;
     } else if (p.m_eAcqMode == FRFParams::eHammer) {
-        m_leWindow.AddLabel(FRFParams::eWinForceExp, 1142);
-        m_leWindow.AddLabel(FRFParams::eWinUniform, 1143);
+        m_leWindow.AddLabel(FRFParams::eWinForceExp, IDS_WINDOW_FORCE_EXP);
+        m_leWindow.AddLabel(FRFParams::eWinUniform, IDS_WINDOW_UNIFORM);
         if (m_leWindow.GetIndex(p.m_eWindowMode) < 0)
             p.m_eWindowMode = FRFParams::eWinForceExp;
     } else {
-        m_leWindow.AddLabel(static_cast<FRFParams::WINDOWMODE>(3), 1144);
+        m_leWindow.AddLabel(static_cast<FRFParams::WINDOWMODE>(3), IDS_WINDOW_HANNING);
         p.m_eWindowMode = static_cast<FRFParams::WINDOWMODE>(3);
     }
     if (m_nWindowRow >= 0)
-        m_leWindow.PopulateListBoxItem(LoadText(k_nWindowLabel), 0, m_list);
+        m_leWindow.PopulateListBoxItem(LoadText(IDS_ITEM_WINDOW), 0, m_list);
 }
 
 void DlgMainSetup::UpdateBlockTimeText()
 {
     const FRFParams& p = GetParams();
     const double seconds = p.m_dFmax > 0.0 ? p.m_nNumLines / p.m_dFmax : 0.0;
-    SetDlgItemText(k_nBlockTimeId, QXLib::FmtStr(L"%ls: %ls %ls", static_cast<const wchar_t*>(LoadText(2065)),
+    SetDlgItemText(k_nBlockTimeId, QXLib::FmtStr(L"%ls: %ls %ls", static_cast<const wchar_t*>(LoadText(IDS_BLOCK_TIME)),
                                                  static_cast<const wchar_t*>(QXLib::Str::SIFormat(seconds)),
-                                                 static_cast<const wchar_t*>(LoadText(2064))));
+                                                 static_cast<const wchar_t*>(LoadText(IDS_BLOCK_TIME_UNIT))));
 }
 
 void DlgMainSetup::ReadItems()
@@ -450,11 +446,11 @@ void DlgMainSetup::ReadItems()
     if (m_nFreqRangeRow >= 0)
         p.m_dFmax = GetFrequencyRange();
     int value = 0;
-    if (m_list.GetIntegerItem(LoadText(k_nCoherenceLabel), value) && value >= 0 && value <= 100)
+    if (m_list.GetIntegerItem(LoadText(IDS_ITEM_COHERENCE), value) && value >= 0 && value <= 100)
         p.m_nGoodCoherence = value;
-    if (m_list.GetIntegerItem(LoadText(k_nAveragesLabel), value) && value >= 1 && value <= 255)
+    if (m_list.GetIntegerItem(LoadText(IDS_ITEM_AVERAGES), value) && value >= 1 && value <= 255)
         p.m_nNumAverages = value;
-    if (m_bNextNumberShown && m_list.GetIntegerItem(LoadText(k_nNextNumberLabel), value) && value >= 0)
+    if (m_bNextNumberShown && m_list.GetIntegerItem(LoadText(IDS_ITEM_NEXT_NUMBER), value) && value >= 0)
         p.m_nAutoIncrementNumber = value;
     p.UpdateDerivedSettings();
 }
@@ -497,8 +493,10 @@ void DlgMainSetup::SetDetails(bool on)
     if (m_bDetails == on)
         return;
     m_bDetails = on;
-    ChangeKeyInfoMap(eDetailsOff, on ? BUTTON_VISIBLE : BUTTON_HIDDEN, on ? BUTTON_ENABLED : BUTTON_DISABLED, 4009);
-    ChangeKeyInfoMap(eDetailsOn, on ? BUTTON_HIDDEN : BUTTON_VISIBLE, on ? BUTTON_DISABLED : BUTTON_ENABLED, 4008);
+    ChangeKeyInfoMap(eDetailsOff, on ? BUTTON_VISIBLE : BUTTON_HIDDEN, on ? BUTTON_ENABLED : BUTTON_DISABLED,
+                     IDS_KEY_NO_DETAILS);
+    ChangeKeyInfoMap(eDetailsOn, on ? BUTTON_HIDDEN : BUTTON_VISIBLE, on ? BUTTON_DISABLED : BUTTON_ENABLED,
+                     IDS_KEY_DETAILS);
     RebuildList();
 }
 
@@ -562,7 +560,7 @@ void DlgMainSetup::OnFire()
     FRFParams& p = GetParams();
     if (!FRFConfirmStart(p))
         return;
-    ToolDialog* page = FRFPages::CreateDisplayPage(GetParent(), k_nMeasurementTitle);
+    ToolDialog* page = FRFPages::CreateDisplayPage(GetParent(), IDS_MEASUREMENT_TITLE);
     if (!page)
         return;
     ToolView::GetDoc<FRFDoc>()->SaveSetupFile(FRFDoc::GetLastMeasPath());

@@ -5,9 +5,14 @@
 #include <iterator>
 
 #include "DlgMainSetup.h"
+#include "FRFStringIds.h"
 #include "QXCommonSetup.h"
 #include "QXLibLog.h"
 #include "SensorHandler.h"
+#include "ToolStringIds.h"
+
+using namespace FRFIds;
+using namespace ToolIds;
 
 namespace {
 
@@ -18,16 +23,13 @@ QXLib::Str LoadText(UINT id)
     return text;
 }
 
-constexpr UINT k_nSensorLabel = 4017, k_nUnitsLabel = 4018, k_nSensitivityLabel = 4019, k_nIcpLabel = 4020,
-               k_nRangeLabel = 1260, k_nChannelPrefix = 12010, k_nAutomatic = 1258;
-
 using Units = SensorDefinition::SensorUnits;
 
 // Label ids of the vibration units.
 UINT UnitsLabelId(int units)
 {
     return units >= SensorDefinition::eUnitsG && units <= SensorDefinition::eUnitsMILS
-               ? static_cast<UINT>(11000 + units)
+               ? static_cast<UINT>(IDS_UNIT_G + units)
                : 0;
 }
 
@@ -50,14 +52,14 @@ QXLib::Array<Units> OfferedUnits()
 QXLib::Str RangeUnitText(int units)
 {
     switch (units) {
-    case SensorDefinition::eUnitsMS2: return LoadText(2001);
-    case SensorDefinition::eUnitsNewton: return LoadText(1235);
-    case SensorDefinition::eUnitsLbf: return LoadText(2013);
+    case SensorDefinition::eUnitsMS2: return LoadText(IDS_CHANNEL_UNIT_M_S2);
+    case SensorDefinition::eUnitsNewton: return LoadText(IDS_UNIT_NEWTON);
+    case SensorDefinition::eUnitsLbf: return LoadText(IDS_UNIT_POUND_FORCE);
     default: break;
     }
     if (UnitsLabelId(units) == 0) {
         QXLOG(2, "Unknown sensor type %d", units);
-        return LoadText(11000);
+        return LoadText(IDS_UNIT_G);
     }
     return LoadText(UnitsLabelId(units));
 }
@@ -109,7 +111,7 @@ QXLib::Str DlgMainSetup::MakeChannelLabel(UINT textId, int physical) const
     const QXLib::Str text = LoadText(textId);
     if (!m_bChannelPrefix)
         return text;
-    return QXLib::FmtStr(L"%ls%d %ls", static_cast<const wchar_t*>(LoadText(k_nChannelPrefix)), physical + 1,
+    return QXLib::FmtStr(L"%ls%d %ls", static_cast<const wchar_t*>(LoadText(IDS_CHANNEL_SHORT)), physical + 1,
                          static_cast<const wchar_t*>(text));
 }
 
@@ -147,7 +149,7 @@ void DlgMainSetup::AddChannelItems(int& row)
 
 void DlgMainSetup::AddSensorItem(int& row, int p)
 {
-    const QXLib::Str label = MakeChannelLabel(k_nSensorLabel, p);
+    const QXLib::Str label = MakeChannelLabel(IDS_ITEM_SENSOR, p);
     m_list.RemoveItem(label);
     QXLOG(0, L"Set up sensor for ch %d (index %d)", p, row);
     if (!m_list.AddListBoxItem(label))
@@ -197,7 +199,7 @@ void DlgMainSetup::AddUnitsItem(int& row, int p)
     const FRFParams& params = GetParams();
     if (!m_bDetails && !IsUserSensor(p))
         return;
-    const QXLib::Str label = MakeChannelLabel(k_nUnitsLabel, p);
+    const QXLib::Str label = MakeChannelLabel(IDS_ITEM_UNITS, p);
     m_list.RemoveItem(label);
     if (!m_list.AddListBoxItem(label))
         return;
@@ -220,7 +222,7 @@ void DlgMainSetup::AddUnitsItem(int& row, int p)
         UINT id = UnitsLabelId(units);
         if (id == 0) {
             QXLOG(2, "Invalid Sensor unit %d", units);
-            id = 11000;
+            id = IDS_UNIT_G;
         }
         m_list.AddOptionToListBoxItem(label, 0, LoadText(id));
         m_list.SetValueAsIndexForListBoxItem(label, 0, 0);
@@ -234,9 +236,10 @@ void DlgMainSetup::AddSensitivityItem(int& row, int p)
     const FRFParams& params = GetParams();
     if (!m_bDetails && !IsUserSensor(p))
         return;
-    const QXLib::Str label = MakeChannelLabel(k_nSensitivityLabel, p);
+    const QXLib::Str label = MakeChannelLabel(IDS_ITEM_SENSITIVITY, p);
     const QXLib::Str units =
-        QXLib::Str(L" mV/") + QXLib::Str(m_list.GetSelectedTextFromListBoxItem(MakeChannelLabel(k_nUnitsLabel, p)).c_str());
+        QXLib::Str(L" mV/") +
+        QXLib::Str(m_list.GetSelectedTextFromListBoxItem(MakeChannelLabel(IDS_ITEM_UNITS, p)).c_str());
     m_list.RemoveItem(label);
     bool added = false;
     if (!IsUserSensor(p)) {
@@ -262,7 +265,7 @@ void DlgMainSetup::AddIcpItem(int& row, int p)
     const bool user = IsUserSensor(p);
     if (!m_bDetails && !(user && params.GetSensor(p).HasVibrationUnits()))
         return;
-    const QXLib::Str label = MakeChannelLabel(k_nIcpLabel, p);
+    const QXLib::Str label = MakeChannelLabel(IDS_ITEM_ICP, p);
     m_list.RemoveItem(label);
     if (!m_list.AddListBoxItem(label))
         return;
@@ -274,9 +277,9 @@ void DlgMainSetup::AddIcpItem(int& row, int p)
         const int index = m_leChannelIcp.GetIndex(static_cast<SensorDefinition::ICPPower>(icp));
         m_list.SetValueAsIndexForListBoxItem(label, 0, index < 0 ? 0 : index);
     } else {
-        UINT id = 4014;
+        UINT id = IDS_ICP_ON;
         if (icp == SensorDefinition::eIcpOff)
-            id = 4015;
+            id = IDS_ICP_OFF;
         else if (icp != SensorDefinition::eIcpOn)
             QXLOG(2, "Invalid SensorICPPower %d", icp);
         m_list.AddOptionToListBoxItem(label, 0, LoadText(id));
@@ -288,9 +291,9 @@ void DlgMainSetup::AddIcpItem(int& row, int p)
 
 void DlgMainSetup::AddInputRangeItem(int& row, int p)
 {
-    const QXLib::Str label = MakeChannelLabel(k_nRangeLabel, p);
+    const QXLib::Str label = MakeChannelLabel(IDS_ITEM_INPUT_RANGE, p);
     // The hammer's item is labelled as the hammer's, apart from the response channels'.
-    const QXLib::Str shown = IsHammerChannel(p) ? LoadText(1253) : label;
+    const QXLib::Str shown = IsHammerChannel(p) ? LoadText(IDS_ITEM_HAMMER_RANGE) : label;
     m_list.RemoveItem(shown);
     if (m_list.AddListBoxItem(shown))
         PopulateInputRangeItem(shown, p, row);
@@ -311,7 +314,7 @@ void DlgMainSetup::PopulateInputRangeItem(const QXLib::Str& label, int p, int ro
     choices = LabelledEnum<FRFParams::INPUT_RANGE>(hammerChannel ? &params.m_eHammerInputRange
                                                                  : &params.m_aeResponseInputRanges[p]);
     if (params.m_eAcqMode == FRFParams::eHammer)
-        choices.AddLabel(FRFParams::eRangeAutomatic, k_nAutomatic);
+        choices.AddLabel(FRFParams::eRangeAutomatic, IDS_RANGE_AUTOMATIC);
     const Units units = hammerChannel ? params.m_eHammerUnits : params.GetSensorUnits(p);
     const QXLib::Str unitText = RangeUnitText(units);
     QXLib::Array<FRFParams::INPUT_RANGE> ranges;
@@ -335,22 +338,22 @@ void DlgMainSetup::ReadChannelItems()
         const int p = GetPhysicalChannelIndex(n);
         if (p < 0 || p >= FRFParams::k_nNumInputs)
             continue;
-        const std::wstring sensor = m_list.GetSelectedTextFromListBoxItem(MakeChannelLabel(k_nSensorLabel, p));
+        const std::wstring sensor = m_list.GetSelectedTextFromListBoxItem(MakeChannelLabel(IDS_ITEM_SENSOR, p));
         QXLib::Str current;
         params.GetSensorName(current, p);
         if (!sensor.empty() && QXLib::Str(sensor.c_str()) != current)
             params.SetSensorByName(QXLib::Str(sensor.c_str()), p);
         else if (IsUserSensor(p)) {
             // Units are written back only when the user chose others than shown.
-            const QXLib::Str unitsLabel = MakeChannelLabel(k_nUnitsLabel, p);
+            const QXLib::Str unitsLabel = MakeChannelLabel(IDS_ITEM_UNITS, p);
             const int index = m_list.GetValueAsIndexFromListBoxItem(unitsLabel);
             const QXLib::Array<Units> offered = OfferedUnits();
             if (index >= 0 && index != m_aShownUnitsIndex[p] && index < offered.GetNumElements())
                 params.SetSensorUnits(offered[index], p);
             double sensitivity = 0.0;
-            if (m_list.GetDoubleItem(MakeChannelLabel(k_nSensitivityLabel, p), sensitivity))
+            if (m_list.GetDoubleItem(MakeChannelLabel(IDS_ITEM_SENSITIVITY, p), sensitivity))
                 params.SetSensitivity(sensitivity, p);
-            const int icp = m_list.GetValueAsIndexFromListBoxItem(MakeChannelLabel(k_nIcpLabel, p));
+            const int icp = m_list.GetValueAsIndexFromListBoxItem(MakeChannelLabel(IDS_ITEM_ICP, p));
             if (icp >= 0)
                 params.SetICPPower(m_leChannelIcp.GetValueFromIndex(icp), p);
         }

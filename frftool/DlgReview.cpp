@@ -4,6 +4,7 @@
 
 #include "FRFDoc.h"
 #include "FRFPageHandOver.h"
+#include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
 #include "FRFStartCheck.h"
@@ -11,26 +12,28 @@
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
 #include "ViewOptionHandler.h"
 
+using namespace FRFIds;
+using namespace ToolIds;
+
 namespace {
 
-constexpr UINT k_nSkippedText = 2061;
-
 const QXDialog::KeyInfo k_aKeys[] = {
-    {0, DlgReview::eSetUp, 2, true, true, 4000},
-    {1, DlgReview::eReviewViewOptions, 2, true, true, 4041},
-    {2, DlgReview::ePreviousFile, 2, true, true, 2059},
-    {3, DlgReview::eNextFile, 2, true, true, 2060},
-    {4, DlgReview::eStartMeasurement, 2, true, true, 4002},
-    {5, DlgReview::eExitReview, 2, true, true, 10030},
-    {0, DlgReview::eSetUp, 1, true, true, 4000},
-    {1, DlgReview::eReviewViewOptions, 1, true, true, 4041},
-    {100, DlgReview::ePreviousFile, 1, true, true, 2059},
-    {103, DlgReview::eNextFile, 1, true, true, 2060},
-    {2, DlgReview::eStartMeasurement, 1, true, true, 4002},
-    {3, DlgReview::eExitReview, 1, true, true, 10030},
+    {0, DlgReview::eSetUp, 2, true, true, IDS_MENU_SET_UP},
+    {1, DlgReview::eReviewViewOptions, 2, true, true, IDS_KEY_VIEW},
+    {2, DlgReview::ePreviousFile, 2, true, true, IDS_KEY_PREVIOUS_FILE},
+    {3, DlgReview::eNextFile, 2, true, true, IDS_KEY_NEXT_FILE},
+    {4, DlgReview::eStartMeasurement, 2, true, true, IDS_MENU_START},
+    {5, DlgReview::eExitReview, 2, true, true, IDS_KEY_BACK},
+    {0, DlgReview::eSetUp, 1, true, true, IDS_MENU_SET_UP},
+    {1, DlgReview::eReviewViewOptions, 1, true, true, IDS_KEY_VIEW},
+    {100, DlgReview::ePreviousFile, 1, true, true, IDS_KEY_PREVIOUS_FILE},
+    {103, DlgReview::eNextFile, 1, true, true, IDS_KEY_NEXT_FILE},
+    {2, DlgReview::eStartMeasurement, 1, true, true, IDS_MENU_START},
+    {3, DlgReview::eExitReview, 1, true, true, IDS_KEY_BACK},
 };
 
 QXLib::Str NameOfPath(const QXLib::Str& path)
@@ -80,9 +83,9 @@ bool DlgReview::ToolOnInitDialog()
     const bool hasPrevious = !GetPreviousFile().IsEmpty();
     const bool hasNext = !GetNextFile().IsEmpty();
     ChangeKeyInfoMap(ePreviousFile, hasPrevious ? BUTTON_VISIBLE : BUTTON_HIDDEN,
-                     hasPrevious ? BUTTON_ENABLED : BUTTON_DISABLED, 2059);
+                     hasPrevious ? BUTTON_ENABLED : BUTTON_DISABLED, IDS_KEY_PREVIOUS_FILE);
     ChangeKeyInfoMap(eNextFile, hasNext ? BUTTON_VISIBLE : BUTTON_HIDDEN, hasNext ? BUTTON_ENABLED : BUTTON_DISABLED,
-                     2060);
+                     IDS_KEY_NEXT_FILE);
     return false;
 }
 
@@ -158,7 +161,7 @@ void DlgReview::LoadFile(const QXLib::Str& path)
         return;
     FRFDoc* doc = ToolView::GetDoc<FRFDoc>();
     if (!doc->LoadDataFile(path)) {
-        QueryDlg::MsgBoxId(k_nSkippedText, MB_OK);
+        QueryDlg::MsgBoxId(IDS_FILE_SKIPPED, MB_OK);
         return;
     }
     GetParams().ClearAutoSettings();

@@ -2,8 +2,13 @@
 
 #include <iterator>
 
+#include "FRFStringIds.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
 #include "ViewOptionHandler.h"
+
+using namespace FRFIds;
+using namespace ToolIds;
 
 namespace {
 
@@ -15,16 +20,16 @@ QXLib::Str LoadText(UINT id)
 }
 
 const QXDialog::KeyInfo k_aKeys[] = {
-    {1, DlgViewOption::eFirstOption, 2, true, true, 4007},
-    {2, DlgViewOption::eOk, 2, true, true, 10086},
-    {3, DlgViewOption::eCancel, 2, true, true, 10030},
-    {4, DlgViewOption::eEditorBackspace, 2, false, false, 10091},
-    {5, DlgViewOption::eEditorEnter, 2, false, false, 10086},
-    {1, DlgViewOption::eFirstOption, 1, true, true, 4007},
-    {2, DlgViewOption::eOk, 1, true, true, 10086},
-    {3, DlgViewOption::eCancel, 1, true, true, 10030},
-    {2, DlgViewOption::eEditorBackspace, 1, false, false, 10091},
-    {3, DlgViewOption::eEditorEnter, 1, false, false, 10086},
+    {1, DlgViewOption::eFirstOption, 2, true, true, IDS_KEY_RESET},
+    {2, DlgViewOption::eOk, 2, true, true, IDS_KEY_OK},
+    {3, DlgViewOption::eCancel, 2, true, true, IDS_KEY_BACK},
+    {4, DlgViewOption::eEditorBackspace, 2, false, false, IDS_KEY_BACKSPACE},
+    {5, DlgViewOption::eEditorEnter, 2, false, false, IDS_KEY_OK},
+    {1, DlgViewOption::eFirstOption, 1, true, true, IDS_KEY_RESET},
+    {2, DlgViewOption::eOk, 1, true, true, IDS_KEY_OK},
+    {3, DlgViewOption::eCancel, 1, true, true, IDS_KEY_BACK},
+    {2, DlgViewOption::eEditorBackspace, 1, false, false, IDS_KEY_BACKSPACE},
+    {3, DlgViewOption::eEditorEnter, 1, false, false, IDS_KEY_OK},
 };
 
 } // namespace
@@ -36,17 +41,17 @@ DlgViewOption::DlgViewOption(CWnd* parent)
     SetKeyInfoMap(static_cast<int>(std::size(k_aKeys)), k_aKeys);
 }
 
-QXLib::Str DlgViewOption::ItemLabel() const { return LoadText(k_nItemLabelId); }
+QXLib::Str DlgViewOption::ItemLabel() const { return LoadText(IDS_VIEW_TRACES); }
 
 bool DlgViewOption::ToolOnInitDialog()
 {
     ToolSetupDialog::ToolOnInitDialog();
-    SetCaption(LoadText(k_nCaptionId));
+    SetCaption(LoadText(IDS_VIEW_OPTIONS));
     if (!CreateConfigListCtrl(&m_list, k_nListId, k_nPlaceholderId, 1))
         QXLOG_VERIFY();
     if (CWnd* hint = GetDlgItem(k_nHintId)) {
         hint->SetFont(GetSecondFont(), TRUE);
-        hint->SetWindowText(LoadText(2067));
+        hint->SetWindowText(LoadText(IDS_CHANGE_HINT));
     }
     CreateViewOptions();
     if (m_list.m_hWnd) {

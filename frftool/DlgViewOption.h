@@ -14,8 +14,6 @@ public:
     static constexpr UINT k_nListId = 1506;
     static constexpr UINT k_nPlaceholderId = 1038;
     static constexpr UINT k_nHintId = 1508;
-    static constexpr UINT k_nItemLabelId = 4036;
-    static constexpr UINT k_nCaptionId = 4040;
     enum Function { eFirstOption = 0, eOk = 1, eCancel = 2, eEditorBackspace = 3, eEditorEnter = 4 };
 
     explicit DlgViewOption(CWnd* parent);

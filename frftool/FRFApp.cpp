@@ -1,12 +1,13 @@
 #include "FRFApp.h"
 
 #include "FRFDoc.h"
+#include "FRFStringIds.h"
 #include "FRFView.h"
 #include "QXFileMgr.h"
 
+using namespace FRFIds;
+
 namespace {
-constexpr unsigned k_nIdAppName = 2028;
-constexpr unsigned k_nIdDocTemplate = 101;
 } // namespace
 
 FRFApp::FRFApp(const wchar_t* appName) : ToolApp(appName) { QXFileMgr::SetModuleId(QXFileMgr::eModuleFRF); }
@@ -14,13 +15,13 @@ FRFApp::FRFApp(const wchar_t* appName) : ToolApp(appName) { QXFileMgr::SetModule
 QXLib::Str FRFApp::GetAppName()
 {
     QXLib::Str name;
-    name.LoadStringW(k_nIdAppName);
+    name.LoadStringW(IDS_APP_NAME);
     return name;
 }
 
 CDocTemplate* FRFApp::CreateDocTemplate()
 {
-    return new CSingleDocTemplate(k_nIdDocTemplate, RUNTIME_CLASS(FRFDoc), RUNTIME_CLASS(CFrameWnd),
+    return new CSingleDocTemplate(IDS_DOC_TEMPLATE, RUNTIME_CLASS(FRFDoc), RUNTIME_CLASS(CFrameWnd),
                                   RUNTIME_CLASS(FRFView));
 }
 

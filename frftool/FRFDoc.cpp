@@ -4,16 +4,18 @@
 
 #include "DataAcquisition.h"
 #include "FRFParams.h"
+#include "FRFStringIds.h"
 #include "QXFileMgr.h"
 #include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "SensorHandler.h"
 
+using namespace FRFIds;
+
 namespace {
 
 constexpr double kFullScale = 8388607.0;
-constexpr unsigned k_nIdSensorFile = 10450;
 
 // The position of the channel letter: the character before the last ".", or -1.
 int LetterPosition(const std::wstring& path)
@@ -44,7 +46,7 @@ FRFDoc::FRFDoc() : m_file(L"FRF")
     }
     m_strFileName = L"";
     QXLib::Str sensorFile;
-    sensorFile.LoadStringW(k_nIdSensorFile);
+    sensorFile.LoadStringW(IDS_SENSOR_FILE);
     SensorHandler::GetInstance()->Initialise(sensorFile);
 }
 

@@ -1,5 +1,6 @@
 #include "FRFParams.h"
 
+#include "FRFStringIds.h"
 #include "FRFText.h"
 #include "FixedInputRanges.h"
 #include "QXAqeParams.h"
@@ -9,6 +10,8 @@
 #include "QXLibMath.h"
 #include "QueryDlg.h"
 #include "SensorDefinitionHelper.h"
+
+using namespace FRFIds;
 
 namespace {
 
@@ -29,14 +32,6 @@ constexpr int kChannelTable[4][4] = {
 };
 
 // String ids of the automatic-value summary.
-constexpr unsigned k_nIdForceRange = 1149;
-constexpr unsigned k_nIdResponseRange = 1150;
-constexpr unsigned k_nIdLines = 1151;
-constexpr unsigned k_nIdTakeValues = 1153;
-constexpr unsigned k_nIdNoValues = 1154;
-constexpr unsigned k_nIdNoValuesFmax = 1163;
-constexpr unsigned k_nIdNewton = 1235;
-constexpr unsigned k_nIdPoundForce = 2013;
 
 bool ValidChoice(int choice) { return choice >= 0 && choice < 4; }
 
@@ -507,18 +502,18 @@ bool FRFParams::CheckAutoSettings()
 {
     const FRFParams before(*this);
     QXLib::Str text;
-    unsigned fallback = k_nIdNoValues;
+    unsigned fallback = IDS_AUTO_NO_VALUES;
     bool anyAutomatic = false;
     bool listed = true;
     if (m_eHammerInputMode == eAutomatic) {
         anyAutomatic = true;
         if (m_dAutoHammerRange > 0.0) {
-            unsigned unitId = k_nIdNewton;
+            unsigned unitId = IDS_UNIT_NEWTON;
             if (m_eHammerUnits == SensorDefinition::eUnitsLbf)
-                unitId = k_nIdPoundForce;
+                unitId = IDS_UNIT_POUND_FORCE;
             else if (m_eHammerUnits != SensorDefinition::eUnitsNewton)
                 QXLOG(2, "Invalid hammer units %d", static_cast<int>(m_eHammerUnits));
-            text += FRFText::Fill(k_nIdForceRange, FRFText::Number(m_dAutoHammerRange), FRFText::Load(unitId));
+            text += FRFText::Fill(IDS_AUTO_FORCE_RANGE, FRFText::Number(m_dAutoHammerRange), FRFText::Load(unitId));
             m_dHammerRange = m_dAutoHammerRange;
         } else {
             listed = false;
@@ -532,7 +527,7 @@ bool FRFParams::CheckAutoSettings()
             for (int i = 0; i < k_nNumInputs; ++i) {
                 if (!IsChannelUsed(i) || IsForceChannel(i))
                     continue;
-                text += FRFText::Fill(k_nIdResponseRange, FRFText::Number(m_adAutoResponseRanges[i]),
+                text += FRFText::Fill(IDS_AUTO_RESPONSE_RANGE, FRFText::Number(m_adAutoResponseRanges[i]),
                                       FRFText::Load(helper.GetUnitNameId(GetSensorUnits(i))));
                 m_adResponseRanges[i] = m_adAutoResponseRanges[i];
                 any = true;
@@ -548,18 +543,18 @@ bool FRFParams::CheckAutoSettings()
             m_dExpWindowCoefficient = 0.0;
             listed = false;
         } else {
-            text += FRFText::Fill(k_nIdLines, QXLib::FmtStr(L"%d", static_cast<int>(m_nAutoLines)));
+            text += FRFText::Fill(IDS_AUTO_LINES, QXLib::FmtStr(L"%d", static_cast<int>(m_nAutoLines)));
             m_nNumLines = m_nAutoLines;
             m_dExpWindowCoefficient = m_dAutoExpCoefficient;
         }
         if (m_dFmax < 500.0 || m_dFmax > 10000.0)
-            fallback = k_nIdNoValuesFmax;
+            fallback = IDS_AUTO_NO_VALUES_FMAX;
     }
     if (!anyAutomatic)
         return true;
     bool go = true;
     if (listed) {
-        text += FRFText::Load(k_nIdTakeValues);
+        text += FRFText::Load(IDS_AUTO_TAKE_VALUES);
         const int answer = QueryDlg::MsgBox(text, MB_YESNOCANCEL);
         if (answer == IDCANCEL) {
             go = false;

@@ -4,9 +4,11 @@
 #include "QXCommonSetup.h"
 #include "QXFileMgr.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
+
+using namespace ToolIds;
 
 namespace {
-constexpr UINT k_nIcpQuestion = 10243;
 }
 
 bool FRFConfirmStart(FRFParams& params)
@@ -18,7 +20,7 @@ bool FRFConfirmStart(FRFParams& params)
         return false;
     }
     if (QXCommonSetup::Instance()->GetIcpMode() != QXCommonSetup::eIcpAutomatic &&
-        QueryDlg::MsgBoxId(k_nIcpQuestion, MB_YESNO) == IDNO) {
+        QueryDlg::MsgBoxId(IDS_ICP_NOT_AUTOMATIC, MB_YESNO) == IDNO) {
         params = before;
         return false;
     }

@@ -4,9 +4,12 @@
 #include <span>
 
 #include "FRFParams.h"
+#include "FRFStringIds.h"
 #include "QXDialog.h"
 #include "QXLibGuid.h"
 #include "QXLibLog.h"
+
+using namespace FRFIds;
 
 namespace {
 
@@ -27,9 +30,14 @@ constexpr Trace k_aOption9[] = {{0, 1}, {1, 1}, {2, 1}};
 constexpr std::span<const Trace> k_aTraces[] = {k_aOption1, k_aOption2, k_aOption3, k_aOption4, k_aOption5,
                                                 k_aOption6, k_aOption7, k_aOption8, k_aOption9};
 
-constexpr Option k_aTimeOptions[] = {{1, 0, 4050}, {2, 1, 4066}, {3, 2, 4051}, {4, 3, 4052}};
-constexpr Option k_aResultOptions[] = {{5, 0, 4053}, {6, 1, 4054}, {5, 2, 4053}, {6, 2, 4054}, {8, 2, 4056},
-                                       {5, 3, 4053}, {6, 3, 4054}, {7, 3, 4055}, {9, 3, 4057}};
+constexpr Option k_aTimeOptions[] = {{1, 0, IDS_VIEW_HAMMER_CH1},
+                                     {2, 1, IDS_VIEW_CH1_CH2},
+                                     {3, 2, IDS_VIEW_HAMMER_CH1_CH2},
+                                     {4, 3, IDS_VIEW_HAMMER_CH1_CH2_CH3}};
+constexpr Option k_aResultOptions[] = {
+    {5, 0, IDS_VIEW_CH1_FRF}, {6, 1, IDS_VIEW_CH2_FRF},           {5, 2, IDS_VIEW_CH1_FRF},
+    {6, 2, IDS_VIEW_CH2_FRF}, {8, 2, IDS_VIEW_CH1_CH2_MAGNITUDE}, {5, 3, IDS_VIEW_CH1_FRF},
+    {6, 3, IDS_VIEW_CH2_FRF}, {7, 3, IDS_VIEW_CH3_FRF},           {9, 3, IDS_VIEW_CH1_CH2_CH3_MAGNITUDE}};
 
 void CheckScreenMode()
 {

@@ -19,15 +19,17 @@
 #include "QXLibPlat.h"
 #include "QXMtCsv.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
 
 using namespace KlvIds;
+using namespace ToolIds;
 
 namespace {
 
 const QXDialog::KeyInfo kKeys[] = {
-    {5, 0, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_STOP},
-    {3, 0, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_STOP},
+    {5, 0, QXDialog::KEYMAP_SIX_KEYS, true, true, IDS_KEY_CANCEL},
+    {3, 0, QXDialog::KEYMAP_FOUR_KEYS, true, true, IDS_KEY_CANCEL},
 };
 
 // Registered once at program start; the display timer's id is based on it.
@@ -198,7 +200,7 @@ void DlgDataAcq::UpdateAcqState()
     QXAqe::Engine* engine = QXAqe::Engine::Instance();
     switch (engine->GetState(0)) {
     case QXAqe::eStateIdle:
-        SetProgressText(IDS_IDLE);
+        SetProgressText(IDS_ACQ_NOT_RUNNING);
         break;
     case QXAqe::eStateSettling:
         SetProgressText(IDS_SETTLING);

@@ -8,17 +8,16 @@
 #include "DlgViewStoredMeasurements.h"
 #include "KlvApp.h"
 #include "KlvPageHandOver.h"
+#include "KlvIds.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
+
+using namespace KlvIds;
+using namespace ToolIds;
 
 namespace {
 
-constexpr UINT k_nStatusText = 2090;
-constexpr UINT k_nSelectLabel = 2083;
-constexpr UINT k_nCancelLabel = 10099;
-constexpr UINT k_nBackspaceLabel = 10091;
-constexpr UINT k_nDarkerLabel = 10093;
-constexpr UINT k_nBrighterLabel = 10094;
 constexpr DWORD k_nListStyle = 1;
 constexpr DWORD k_nSynthesisedKeyInfo = 4;
 constexpr BYTE k_nBackspaceScan = 0x0E;
@@ -27,16 +26,16 @@ using D = DlgJobInfo;
 constexpr int S = QXDialog::KEYMAP_SIX_KEYS;
 constexpr int F = QXDialog::KEYMAP_FOUR_KEYS;
 const QXDialog::KeyInfo kKeys[] = {
-    {0, D::eKeyCancel, S, true, true, k_nCancelLabel},
-    {1, D::eKeyBackspace, S, true, true, k_nBackspaceLabel},
-    {102, D::eKeyDarker, S, false, false, k_nDarkerLabel},
-    {103, D::eKeyBrighter, S, false, false, k_nBrighterLabel},
-    {5, D::eKeySelect, S, true, true, k_nSelectLabel},
-    {0, D::eKeyCancel, F, true, true, k_nCancelLabel},
-    {1, D::eKeyBackspace, F, true, true, k_nBackspaceLabel},
-    {101, D::eKeyDarker, F, false, false, k_nDarkerLabel},
-    {102, D::eKeyBrighter, F, false, false, k_nBrighterLabel},
-    {3, D::eKeySelect, F, true, true, k_nSelectLabel},
+    {0, D::eKeyCancel, S, true, true, IDS_KEY_CANCEL},
+    {1, D::eKeyBackspace, S, true, true, IDS_KEY_BACKSPACE},
+    {102, D::eKeyDarker, S, false, false, IDS_KEY_DARKER},
+    {103, D::eKeyBrighter, S, false, false, IDS_KEY_BRIGHTER},
+    {5, D::eKeySelect, S, true, true, IDS_KEY_SELECT_JOB},
+    {0, D::eKeyCancel, F, true, true, IDS_KEY_CANCEL},
+    {1, D::eKeyBackspace, F, true, true, IDS_KEY_BACKSPACE},
+    {101, D::eKeyDarker, F, false, false, IDS_KEY_DARKER},
+    {102, D::eKeyBrighter, F, false, false, IDS_KEY_BRIGHTER},
+    {3, D::eKeySelect, F, true, true, IDS_KEY_SELECT_JOB},
 };
 
 } // namespace
@@ -62,9 +61,9 @@ bool DlgJobInfo::ToolOnInitDialog()
     JobData* job = JobData::Instance();
     job->Load();
     if (m_list.m_hWnd) {
-        m_list.AddTextItem(Label(k_nClientLabel), job->GetClient());
-        m_list.AddTextItem(Label(k_nMachineLabel), job->GetMachine());
-        m_list.AddTextItem(Label(k_nTechnicianLabel), job->GetTechnician());
+        m_list.AddTextItem(Label(IDS_JOB_CLIENT), job->GetClient());
+        m_list.AddTextItem(Label(IDS_JOB_MACHINE), job->GetMachine());
+        m_list.AddTextItem(Label(IDS_JOB_TECHNICIAN), job->GetTechnician());
         m_list.SelectItemByIndex(m_nClientRow);
         SetDfltControl(&m_list);
         GotoDlgCtrl(&m_list);
@@ -74,7 +73,7 @@ bool DlgJobInfo::ToolOnInitDialog()
     return false;
 }
 
-QXLib::Str DlgJobInfo::GetStatusText() { return Label(k_nStatusText); }
+QXLib::Str DlgJobInfo::GetStatusText() { return Label(IDS_JOB_INFO_STATUS); }
 
 void DlgJobInfo::CloseEditor()
 {
@@ -145,9 +144,9 @@ void DlgJobInfo::DoSelect()
     QXLOG(0, "Editor already closed, read job data");
     JobData* job = JobData::Instance();
     std::wstring client, machine, technician;
-    m_list.GetTextItem(Label(k_nClientLabel), client);
-    m_list.GetTextItem(Label(k_nMachineLabel), machine);
-    m_list.GetTextItem(Label(k_nTechnicianLabel), technician);
+    m_list.GetTextItem(Label(IDS_JOB_CLIENT), client);
+    m_list.GetTextItem(Label(IDS_JOB_MACHINE), machine);
+    m_list.GetTextItem(Label(IDS_JOB_TECHNICIAN), technician);
     job->SetClient(QXLib::Str(client));
     job->SetMachine(QXLib::Str(machine));
     job->SetTechnician(QXLib::Str(technician));

@@ -55,12 +55,7 @@ public:
     static constexpr UINT k_nTemplateId = 2088;
     static constexpr UINT k_nListId = 1038;
     static constexpr UINT k_nPlaceholderId = 1039;
-    static constexpr UINT k_nClientLabel = 2093;
-    static constexpr UINT k_nMachineLabel = 2094;
-    static constexpr UINT k_nTechnicianLabel = 2095;
-
     static bool IsJobSet();
-    // Empty texts unless some job field is set.
     static void GetJobFields(QXLib::Str& client, QXLib::Str& machine, QXLib::Str& technician);
 
     DlgJobInfo(CWnd* parent, int mode);

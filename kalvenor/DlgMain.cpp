@@ -19,9 +19,11 @@
 #include "QXLibPlat.h"
 #include "QueryDlg.h"
 #include "ToolApp.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
 
 using namespace KlvIds;
+using namespace ToolIds;
 
 namespace {
 

@@ -12,20 +12,20 @@
 #include "DlgMeasurementResults.h"
 #include "KlvApp.h"
 #include "KlvPageHandOver.h"
+#include "KlvIds.h"
 #include "KlvSpeedReader.h"
 #include "QXLibException.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
+
+using namespace KlvIds;
+using namespace ToolIds;
 
 namespace {
 
 const UINT g_nDisplayUpdateMsg = ::RegisterWindowMessage(L"DLG_DISPLAY_UPDATE_TIMER");
 
-constexpr UINT k_nStatusSpeed = 2086;
-constexpr UINT k_nStatusValue = 2087;
-constexpr UINT k_nAcceptLabel = 10086;
-constexpr UINT k_nCancelLabel = 10099;
-constexpr UINT k_nBackspaceLabel = 10091;
 constexpr DWORD k_nBusyDelayMs = 1000;
 constexpr BYTE k_nLeftScan = 0x0E;
 constexpr DWORD k_nSynthesisedKeyInfo = 4;
@@ -34,12 +34,12 @@ using D = DlgManualEntry;
 constexpr int S = QXDialog::KEYMAP_SIX_KEYS;
 constexpr int F = QXDialog::KEYMAP_FOUR_KEYS;
 const QXDialog::KeyInfo kKeys[] = {
-    {2, D::eKeyAccept, S, true, true, k_nAcceptLabel},
-    {3, D::eKeyCancel, S, true, true, k_nCancelLabel},
-    {5, D::eKeyBackspace, S, true, true, k_nBackspaceLabel},
-    {1, D::eKeyAccept, F, true, true, k_nAcceptLabel},
-    {2, D::eKeyCancel, F, true, true, k_nCancelLabel},
-    {3, D::eKeyBackspace, F, true, true, k_nBackspaceLabel},
+    {2, D::eKeyAccept, S, true, true, IDS_KEY_OK},
+    {3, D::eKeyCancel, S, true, true, IDS_KEY_CANCEL},
+    {5, D::eKeyBackspace, S, true, true, IDS_KEY_BACKSPACE},
+    {1, D::eKeyAccept, F, true, true, IDS_KEY_OK},
+    {2, D::eKeyCancel, F, true, true, IDS_KEY_CANCEL},
+    {3, D::eKeyBackspace, F, true, true, IDS_KEY_BACKSPACE},
 };
 
 QXKlv::Results& EmptyResults()
@@ -73,7 +73,7 @@ void DlgManualEntry::DoDataExchange(CDataExchange* dx)
 QXLib::Str DlgManualEntry::GetStatusText()
 {
     QXLib::Str text;
-    text.LoadStringW(m_eKind == eKindProcessUser ? k_nStatusValue : k_nStatusSpeed);
+    text.LoadStringW(m_eKind == eKindProcessUser ? IDS_ENTRY_VALUE : IDS_ENTRY_SPEED);
     return text;
 }
 

@@ -13,9 +13,11 @@
 #include "KlvPageHandOver.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
 
 using namespace KlvIds;
+using namespace ToolIds;
 
 namespace {
 
@@ -29,7 +31,7 @@ const QXDialog::KeyInfo kKeys[] = {
     {2, D::eCmdGraphics, S, true, true, IDS_KEY_GRAPHICS},
     {2, D::eCmdTable, S, false, true, IDS_KEY_TABLE},
     {3, D::eCmdSkip, S, true, true, IDS_KEY_SKIP},
-    {4, D::eCmdSave, S, true, true, IDS_KEY_SAVE},
+    {4, D::eCmdSave, S, true, true, IDS_KEY_SAVE_RESULTS},
     {100, D::eCmdBandsLeft, S, true, true, IDS_KEY_BANDS_LEFT},
     {105, D::eCmdBandsRight, S, true, true, IDS_KEY_BANDS_RIGHT},
     {103, D::eCmdBrighter, S, false, false, IDS_KEY_BRIGHTER},
@@ -38,7 +40,7 @@ const QXDialog::KeyInfo kKeys[] = {
     {0, D::eCmdGraphics, F, true, true, IDS_KEY_GRAPHICS},
     {0, D::eCmdTable, F, false, true, IDS_KEY_TABLE},
     {1, D::eCmdSkip, F, true, true, IDS_KEY_SKIP},
-    {2, D::eCmdSave, F, true, true, IDS_KEY_SAVE},
+    {2, D::eCmdSave, F, true, true, IDS_KEY_SAVE_RESULTS},
     {100, D::eCmdBandsLeft, F, true, true, IDS_KEY_BANDS_LEFT},
     {103, D::eCmdBandsRight, F, true, true, IDS_KEY_BANDS_RIGHT},
     {102, D::eCmdBrighter, F, false, false, IDS_KEY_BRIGHTER},
@@ -445,7 +447,7 @@ bool DlgMeasurementResults::LoadSetup(const QXLib::Str& fileName)
         QueryDlg box;
         box.DoModal(ToolView::GetToolView(), GetKlvApp()->GetAppName(),
                     Text(code == 2 || code == 3 ? IDS_SETUP_VERSION : IDS_SETUP_LOAD_FAILED), QXDialog::k_nEmptyKeyText,
-                    QXDialog::k_nEmptyKeyText, QXDialog::k_nEmptyKeyText, IDS_KEY_OK, 4);
+                    QXDialog::k_nEmptyKeyText, QXDialog::k_nEmptyKeyText, IDS_MESSAGE_OK, 4);
     }
     results->SetSetup(setup);
     return code == 0;

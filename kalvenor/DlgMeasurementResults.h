@@ -8,11 +8,11 @@
 #include "PictureLoader.h"
 #include "ToolDialog.h"
 
-class QXFormattedTable;
-
 namespace QXKlv {
 class Results;
 }
+
+class QXFormattedTable;
 
 class DlgMeasurementResults : public ToolDialog, public CtlMeasResultsIfc {
 public:

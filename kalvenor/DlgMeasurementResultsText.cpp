@@ -6,15 +6,16 @@
 #include "DlgMeasurementResults.h"
 
 #include "KlvApp.h"
+#include "KlvIds.h"
 #include "QXAqeParams.h"
 #include "QXFormattedTable.h"
 #include "QXLibPlat.h"
 #include "QXLibTime.h"
 
+using namespace KlvIds;
+
 namespace {
 
-constexpr UINT k_nTitleText = 2049;
-constexpr UINT k_nSensitivityUnits = 2048;
 const wchar_t* const kSkippedText = L"---";
 
 // A cell text as the table takes it.
@@ -45,12 +46,12 @@ void DlgMeasurementResults::AddTextHeader(QXFormattedTable& table)
 {
     QXKlv::Results& r = Results();
     QXLib::Str title;
-    title.LoadStringW(k_nTitleText);
+    title.LoadStringW(IDS_RESULTS_TEXT_TITLE);
     const QXLib::Time now = QXLib::Time::Now().ToLocal();
     std::uint8_t id[6] = {};
     QXLib::Plat::Instance()->GetUnitId(id);
     QXLib::Str sensitivityUnits;
-    sensitivityUnits.LoadStringW(k_nSensitivityUnits);
+    sensitivityUnits.LoadStringW(IDS_SENSITIVITY_UNITS);
 
     table.AddTitleLine(title);
     table.AddTitleLine(L"");

@@ -10,40 +10,35 @@
 #include "DlgMeasurementResults.h"
 #include "KlvApp.h"
 #include "KlvPageHandOver.h"
+#include "KlvIds.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
 
-namespace {
+using namespace KlvIds;
+using namespace ToolIds;
 
-constexpr UINT k_nStatusText = 2071;
-constexpr UINT k_nPrompt = 2072;
-constexpr UINT k_nDeleteListLabel = 10090;
-constexpr UINT k_nAddLabel = 2069;
-constexpr UINT k_nSelectLabel = 2070;
-constexpr UINT k_nDeleteLabel = 10083;
-constexpr UINT k_nBackLabel = 10030;
-constexpr UINT k_nDarkerLabel = 10093;
-constexpr UINT k_nBrighterLabel = 10094;
+namespace {
 
 using D = DlgOperatorID;
 constexpr int S = QXDialog::KEYMAP_SIX_KEYS;
 constexpr int F = QXDialog::KEYMAP_FOUR_KEYS;
 const QXDialog::KeyInfo kKeys[] = {
-    {0, D::eKeyDeleteList, S, true, true, k_nDeleteListLabel},
-    {2, D::eKeyAdd, S, true, true, k_nAddLabel},
-    {102, D::eKeyDarker, S, false, false, k_nDarkerLabel},
-    {3, D::eKeyDeleteSelected, S, true, true, k_nDeleteLabel},
-    {103, D::eKeyBrighter, S, false, false, k_nBrighterLabel},
-    {4, D::eKeySelect, S, true, true, k_nSelectLabel},
-    {5, D::eKeyBack, S, true, true, k_nBackLabel},
-    {0, D::eKeyDeleteList, F, true, true, k_nDeleteListLabel},
-    {1, D::eKeyAdd, F, true, true, k_nAddLabel},
-    {101, D::eKeyDarker, F, false, false, k_nDarkerLabel},
-    {2, D::eKeySelect, F, true, true, k_nSelectLabel},
-    {102, D::eKeyBrighter, F, false, false, k_nBrighterLabel},
-    {3, D::eKeyBack, F, true, true, k_nBackLabel},
-    {103, D::eKeyDeleteSelected, F, true, true, k_nDeleteLabel},
+    {0, D::eKeyDeleteList, S, true, true, IDS_KEY_CLEAR},
+    {2, D::eKeyAdd, S, true, true, IDS_KEY_ADD},
+    {102, D::eKeyDarker, S, false, false, IDS_KEY_DARKER},
+    {3, D::eKeyDeleteSelected, S, true, true, IDS_KEY_DELETE},
+    {103, D::eKeyBrighter, S, false, false, IDS_KEY_BRIGHTER},
+    {4, D::eKeySelect, S, true, true, IDS_KEY_SELECT_OPERATOR},
+    {5, D::eKeyBack, S, true, true, IDS_KEY_BACK},
+    {0, D::eKeyDeleteList, F, true, true, IDS_KEY_CLEAR},
+    {1, D::eKeyAdd, F, true, true, IDS_KEY_ADD},
+    {101, D::eKeyDarker, F, false, false, IDS_KEY_DARKER},
+    {2, D::eKeySelect, F, true, true, IDS_KEY_SELECT_OPERATOR},
+    {102, D::eKeyBrighter, F, false, false, IDS_KEY_BRIGHTER},
+    {3, D::eKeyBack, F, true, true, IDS_KEY_BACK},
+    {103, D::eKeyDeleteSelected, F, true, true, IDS_KEY_DELETE},
 };
 
 } // namespace
@@ -70,7 +65,7 @@ void DlgOperatorID::PostNcDestroy()
 QXLib::Str DlgOperatorID::GetStatusText()
 {
     QXLib::Str text;
-    text.LoadStringW(k_nStatusText);
+    text.LoadStringW(IDS_OPERATOR_STATUS);
     return text;
 }
 
@@ -131,7 +126,7 @@ void DlgOperatorID::AddOperator()
         return; // the file is there but cannot be read
     AlphaNumDlg entry;
     QXLib::Str prompt;
-    prompt.LoadStringW(k_nPrompt);
+    prompt.LoadStringW(IDS_OPERATOR_PROMPT);
     const int answer = entry.DoModal(prompt, QXLib::Str(), this);
     GotoDlgCtrl(&m_list);
     if (answer != IDOK)

@@ -11,9 +11,11 @@
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
 #include "ToolView.h"
 
 using namespace KlvIds;
+using namespace ToolIds;
 
 namespace {
 

@@ -4,34 +4,26 @@
 
 #include "AutoPatienceDlg.h"
 #include "KlvApp.h"
+#include "KlvIds.h"
 #include "KlvResultsCsv.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
 #include "QueryDlg.h"
+#include "ToolStringIds.h"
+
+using namespace KlvIds;
+using namespace ToolIds;
 
 namespace {
 
-constexpr UINT k_nHelpTopic = 2055;
-constexpr UINT k_nStatusFourKeys = 10114;
-constexpr UINT k_nStatusSixKeys = 10117;
-constexpr UINT k_nStatusInit = 10115;
-constexpr UINT k_nSavingText = 10248;
-constexpr UINT k_nOverwriteQuestion = 2080;
-constexpr UINT k_nOverwriteLabel = 2081;
-constexpr UINT k_nCopyLabel = 2082;
-constexpr UINT k_nCancelLabel = 10099;
-// Reports of a save that did not wholly succeed.
-constexpr UINT k_nSaveFailed = 2110;
-constexpr UINT k_nCsvFailed = 2111;
-constexpr UINT k_nSpectraFailed = 2112;
 constexpr DWORD k_nBusyDelayMs = 2000;
 constexpr std::uint32_t k_nAfterSaveMs = 500;
 
 } // namespace
 
 DlgSaveData::DlgSaveData(CWnd* parent)
-    : KlvFileMgr(k_nCaptionId, eModeSave, 1, L"*.ccr", GetSavedResultsFolder(), eOptionDelete, parent, QXLib::Str())
+    : KlvFileMgr(IDS_SAVE_CAPTION, eModeSave, 1, L"*.ccr", GetSavedResultsFolder(), eOptionDelete, parent, QXLib::Str())
 {
     if (GetKlvApp()->IsRotavikEdition())
         SetDefaultName(KlvApp::GetSetupGroupName());
@@ -41,11 +33,11 @@ DlgSaveData::DlgSaveData(CWnd* parent)
 
 DlgSaveData::~DlgSaveData() = default;
 
-bool DlgSaveData::ToolOnInitDialog() { return InitWithStatus(k_nStatusInit); }
+bool DlgSaveData::ToolOnInitDialog() { return InitWithStatus(IDS_FILES_STATUS); }
 
-QXLib::Str DlgSaveData::GetStatusText() { return KeypadStatusText(k_nStatusFourKeys, k_nStatusSixKeys); }
+QXLib::Str DlgSaveData::GetStatusText() { return KeypadStatusText(IDS_SAVE_STATUS, IDS_SAVE_STATUS_SIX_KEYS); }
 
-void DlgSaveData::ShowModeHelp() { ShowHelpId(k_nHelpTopic); }
+void DlgSaveData::ShowModeHelp() { ShowHelpId(IDS_SAVE_HELP_TOPIC); }
 
 bool DlgSaveData::FindFreeCopyName(const QXLib::Str& path, QXLib::Str& freePath)
 {
@@ -63,10 +55,10 @@ bool DlgSaveData::FindFreeCopyName(const QXLib::Str& path, QXLib::Str& freePath)
 int DlgSaveData::OverwriteFile(const QXLib::Str& name)
 {
     QXLib::Str text;
-    text.LoadStringW(k_nOverwriteQuestion);
+    text.LoadStringW(IDS_RESULTS_EXIST);
     QueryDlg query;
-    const int decision = query.DoModal(nullptr, GetKlvApp()->GetAppName(), text, k_nOverwriteLabel, k_nCopyLabel,
-                                       k_nCancelLabel, QXDialog::k_nEmptyKeyText, eCancel);
+    const int decision = query.DoModal(nullptr, GetKlvApp()->GetAppName(), text, IDS_KEY_REPLACE, IDS_KEY_NEW_COPY,
+                                       IDS_KEY_CANCEL, QXDialog::k_nEmptyKeyText, eCancel);
     FocusList();
     QXLib::Str path;
     GetFilePath(path, name, eCurrentFolder);
@@ -100,18 +92,18 @@ bool DlgSaveData::Save(const QXLib::Str& path)
     QXKlv::Results* results = GetKlvResults();
     UINT problem = 0;
     {
-        AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
+        AutoPatienceDlg busy(this, IDS_SAVING, k_nBusyDelayMs);
         if (results == nullptr || !results->SaveToFile(path, nullptr)) {
             QXLOG(2, "DlgSaveData: results not saved to %s", path.ToLPCSTR());
             busy.StopAndRestoreFocus();
-            QueryDlg::MsgBoxId(k_nSaveFailed, MB_OK);
+            QueryDlg::MsgBoxId(IDS_SAVE_FAILED, MB_OK);
             FocusList();
             return false;
         }
         if (!results->ExportTempFiles(path))
-            problem = k_nSpectraFailed;
+            problem = IDS_SPECTRA_FAILED;
         if (results->IsCsvExport() && !ExportCsv(path))
-            problem = k_nCsvFailed;
+            problem = IDS_CSV_FAILED;
     }
     if (problem != 0)
         QueryDlg::MsgBoxId(problem, MB_OK);

@@ -9,7 +9,6 @@
 
 class DlgSaveData : public KlvFileMgr {
 public:
-    static constexpr UINT k_nCaptionId = 2010;
     // Answers of the overwrite question.
     enum Decision : int { eOverwrite = 1, eNumberedCopy = 2, eCancel = 3 };
     static constexpr int k_nMaxCopyNumber = 9999;

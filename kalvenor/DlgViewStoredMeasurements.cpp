@@ -7,22 +7,19 @@
 #include "DlgSetups.h"
 #include "KlvApp.h"
 #include "KlvPageHandOver.h"
+#include "KlvIds.h"
 #include "QXLibLog.h"
 #include "ToolView.h"
 
-namespace {
+using namespace KlvIds;
 
-constexpr UINT k_nHelpTopic = 2054;
-constexpr UINT k_nResumeLabel = 2100;
-constexpr UINT k_nStatusFourKeys = 2041;
-constexpr UINT k_nStatusSixKeys = 2034;
-constexpr UINT k_nStatusInit = 10115;
+namespace {
 
 } // namespace
 
 DlgViewStoredMeasurements::DlgViewStoredMeasurements(CWnd* parent, const QXLib::Str& initialName)
-    : KlvFileMgr(k_nCaptionId, eModeOpen, 1, L"*.ccr", GetSavedResultsFolder(), eOptionCopy | eOptionDelete, parent,
-                 initialName)
+    : KlvFileMgr(IDS_STORED_CAPTION, eModeOpen, 1, L"*.ccr", GetSavedResultsFolder(), eOptionCopy | eOptionDelete,
+                 parent, initialName)
 {
     if (GetKlvApp()->IsRotavikEdition())
         ShowResumeKey(true);
@@ -32,12 +29,15 @@ DlgViewStoredMeasurements::~DlgViewStoredMeasurements() = default;
 
 void DlgViewStoredMeasurements::ShowResumeKey(bool bVisible)
 {
-    ChangeKeyInfoMap(eKeyHelp, bVisible ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, k_nResumeLabel);
+    ChangeKeyInfoMap(eKeyHelp, bVisible ? BUTTON_VISIBLE : BUTTON_HIDDEN, BUTTON_ENABLED, IDS_KEY_RESUME);
 }
 
-bool DlgViewStoredMeasurements::ToolOnInitDialog() { return InitWithStatus(k_nStatusInit); }
+bool DlgViewStoredMeasurements::ToolOnInitDialog() { return InitWithStatus(IDS_FILES_STATUS); }
 
-QXLib::Str DlgViewStoredMeasurements::GetStatusText() { return KeypadStatusText(k_nStatusFourKeys, k_nStatusSixKeys); }
+QXLib::Str DlgViewStoredMeasurements::GetStatusText()
+{
+    return KeypadStatusText(IDS_STORED_STATUS, IDS_STORED_STATUS_SIX_KEYS);
+}
 
 int DlgViewStoredMeasurements::DoFileAction(const QXLib::Str& path)
 {
@@ -50,7 +50,7 @@ void DlgViewStoredMeasurements::ShowModeHelp()
     if (GetKlvApp()->IsRotavikEdition())
         Resume();
     else
-        ShowHelpId(k_nHelpTopic);
+        ShowHelpId(IDS_STORED_HELP_TOPIC);
 }
 
 void DlgViewStoredMeasurements::UpdateActionKey(bool bVisible)

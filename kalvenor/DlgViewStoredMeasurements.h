@@ -8,8 +8,6 @@
 
 class DlgViewStoredMeasurements : public KlvFileMgr {
 public:
-    static constexpr UINT k_nCaptionId = 2011;
-
     DlgViewStoredMeasurements(CWnd* parent, const QXLib::Str& initialName);
     ~DlgViewStoredMeasurements() override;
 

@@ -82,7 +82,8 @@ TEST_F(FrfSetupPageRun, ChangedItemsAreSavedAsASetupAndReadBack)
     script += "key F4\ntree files.txt\nkey Fire\nkey Fire\ntree saved.txt\nshot saved.png\n";
     ASSERT_EQ(0, Run(script));
 
-    EXPECT_NE(std::string::npos, ReadText(Out() / "setup.txt").find("object=DlgMainSetup id=0 text=\"FRF: Beam\""));
+    EXPECT_NE(std::string::npos,
+              ReadText(Out() / "setup.txt").find("object=DlgMainSetup id=0 text=\"FRF: Beam\""));
     EXPECT_NE(std::string::npos, ReadText(Out() / "files.txt").find("text=\"Save Setup\""));
 
     std::vector<fs::path> saved;
@@ -122,7 +123,8 @@ TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
     // Start, then OK to the question about the automatic values.
     script += Keys("Down", k_nAveragesRow) + "type 7\nkey Enter\nshot odd.png\nkey F5\nkey Fire\ntree started.txt\n";
     ASSERT_EQ(0, Run(script));
-    EXPECT_NE(std::string::npos, ReadText(Out() / "opened.txt").find("object=DlgMainSetup id=0 text=\"FRF: Odd\""));
+    EXPECT_NE(std::string::npos,
+              ReadText(Out() / "opened.txt").find("object=DlgMainSetup id=0 text=\"FRF: Odd\""));
     EXPECT_NE(std::string::npos, ReadText(Out() / "started.txt").find("object=DlgDisplay"));
 
     QXLib::DeviceRoot::Set(m_dir / "DeviceRoot");

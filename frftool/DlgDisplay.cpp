@@ -5,11 +5,11 @@
 #include "DataAcquisition.h"
 #include "DlgViewOption.h"
 #include "FRFDoc.h"
-#include "FRFPageHandOver.h"
 #include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
 #include "FRFText.h"
+#include "PageHandOver.h"
 #include "QXFileMgr.h"
 #include "QXLibClock.h"
 #include "QXLibFlags.h"
@@ -309,11 +309,11 @@ void DlgDisplay::SaveMeasurement()
                                 ? m_pDoc->GetFileName()
                                 : QXLib::FmtStr(L"%04d", static_cast<int>(p.m_nAutoIncrementNumber));
     FRFDoc::DataFolder() = QXFileMgr::GetPath(QXFileMgr::eFileOnStorage, storage);
-    ToolDialog* page = FRFPages::CreateFileManager(GetParent(), 2049, 2, name);
+    ToolDialog* page = FRFPages::CreateMeasurementSaver(GetParent(), name);
     if (!page)
         return;
     QXFileMgr::SetDefaultName(name);
-    FRFHandOver(this, page, "FRF::ChangePage is not done");
+    HandOverPage(this, page, "FRF::ChangePage is not done");
 }
 
 void DlgDisplay::RestartMeasurement()
@@ -358,7 +358,7 @@ void DlgDisplay::LeaveDialog(bool forced)
         }
     }
     if (next)
-        FRFHandOver(this, next, "FRF::ChangePage is not done");
+        HandOverPage(this, next, "FRF::ChangePage is not done");
 }
 
 void DlgDisplay::ShowViewOptions()

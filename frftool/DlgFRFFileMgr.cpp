@@ -4,10 +4,10 @@
 
 #include "AutoPatienceDlg.h"
 #include "FRFDoc.h"
-#include "FRFPageHandOver.h"
 #include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
+#include "PageHandOver.h"
 #include "QXLibFileFind.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -192,7 +192,7 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
     FRFDoc* doc = ToolView::GetDoc<FRFDoc>();
     const QXLib::Str previousName = doc->GetFileName();
     doc->SetFileName(openedSetup ? QXLib::FileSys::GetFileTitle(path) : QXLib::Str());
-    if (!FRFHandOver(this, next, "Error changing to new page"))
+    if (!HandOverPage(this, next, "Error changing to new page"))
         doc->SetFileName(previousName);
     return 0;
 }
@@ -202,7 +202,7 @@ int DlgFRFFileMgr::GoBack()
     ToolDialog* next = m_nMode == eSaveSetup || m_nMode == eSaveMeasurement
                            ? FRFPages::CreateSetupPage(GetParent(), QXLib::Str())
                            : FRFPages::CreateMainMenu(GetParent());
-    FRFHandOver(this, next, "Error changing to new page");
+    HandOverPage(this, next, "Error changing to new page");
     return 0;
 }
 
@@ -226,3 +226,22 @@ bool DlgFRFFileMgr::CanCopy(const QXLib::Str& path)
     QXLib::Str copy = path;
     return !RedirectToStorage(copy);
 }
+
+namespace FRFPages {
+
+ToolDialog* CreateSetupSaver(CWnd* parent, const QXLib::Str& name)
+{
+    return new DlgFRFFileMgr(DlgFRFFileMgr::eSaveSetup, QXFileMgr::eModeSave, parent, name);
+}
+
+ToolDialog* CreateMeasurementSaver(CWnd* parent, const QXLib::Str& name)
+{
+    return new DlgFRFFileMgr(DlgFRFFileMgr::eSaveMeasurement, QXFileMgr::eModeSave, parent, name);
+}
+
+ToolDialog* CreateMeasurementBrowser(CWnd* parent)
+{
+    return new DlgFRFFileMgr(DlgFRFFileMgr::eReview, QXFileMgr::eModeOpen, parent, QXLib::Str());
+}
+
+} // namespace FRFPages

@@ -4,10 +4,10 @@
 
 #include "CeDataExchange.h"
 #include "FRFDoc.h"
-#include "FRFPageHandOver.h"
 #include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
+#include "PageHandOver.h"
 #include "QXFileMgr.h"
 #include "QXLibLog.h"
 #include "ToolStringIds.h"
@@ -130,7 +130,7 @@ void DlgMain::DoSetup(const QXLib::Str& setupPath, const QXLib::Str& itemText)
         QXLOG(0, "FRF::Setup window is not valid");
         return;
     }
-    FRFHandOver(this, page, "FRF::ChangePage is not done");
+    HandOverPage(this, page, "FRF::ChangePage is not done");
 }
 
 void DlgMain::DoStart(const QXLib::Str& setupPath)
@@ -155,16 +155,22 @@ void DlgMain::DoStart(const QXLib::Str& setupPath)
         return;
     }
     doc->SaveSetupFile(FRFDoc::GetLastMeasPath());
-    FRFHandOver(this, page, "FRF::ChangePage is not done");
+    HandOverPage(this, page, "FRF::ChangePage is not done");
 }
 
 void DlgMain::OnReview()
 {
     FRFDoc::DataFolder() = QXFileMgr::GetPath(QXFileMgr::eFileData);
-    ToolDialog* page = FRFPages::CreateFileManager(GetParent(), 2050, 0, QXLib::Str());
+    ToolDialog* page = FRFPages::CreateMeasurementBrowser(GetParent());
     if (!page) {
         QXLOG(0, "FRF::FileManager window is not valid");
         return;
     }
-    FRFHandOver(this, page, "FRF::FileManager ChangePage is not done");
+    HandOverPage(this, page, "FRF::FileManager ChangePage is not done");
 }
+
+namespace FRFPages {
+
+ToolDialog* CreateMainMenu(CWnd* parent) { return new DlgMain(parent); }
+
+} // namespace FRFPages

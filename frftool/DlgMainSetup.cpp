@@ -7,10 +7,10 @@
 #include "CeDataExchange.h"
 #include "DataAcquisition.h"
 #include "FRFDoc.h"
-#include "FRFPageHandOver.h"
 #include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFStartCheck.h"
+#include "PageHandOver.h"
 #include "QXCommonSetup.h"
 #include "QXFileMgr.h"
 #include "QXLibClock.h"
@@ -484,7 +484,7 @@ bool DlgMainSetup::HandOver(ToolDialog* next)
         QXLOG(2, "Error creating new page");
         return false;
     }
-    return FRFHandOver(this, next, "Error changing to new page");
+    return HandOverPage(this, next, "Error changing to new page");
 }
 
 void DlgMainSetup::SetDetails(bool on)
@@ -516,7 +516,7 @@ void DlgMainSetup::OnSkey(KeyID key)
         ReadItems();
         m_list.CloseEditor();
         FRFDoc::DataFolder() = QXFileMgr::GetPath(QXFileMgr::eFileData);
-        HandOver(FRFPages::CreateFileManager(GetParent(), 2047, 2, ToolView::GetDoc<FRFDoc>()->GetFileName()));
+        HandOver(FRFPages::CreateSetupSaver(GetParent(), ToolView::GetDoc<FRFDoc>()->GetFileName()));
         break;
     case eStart:
         OnFire();
@@ -564,7 +564,7 @@ void DlgMainSetup::OnFire()
     if (!page)
         return;
     ToolView::GetDoc<FRFDoc>()->SaveSetupFile(FRFDoc::GetLastMeasPath());
-    FRFHandOver(this, page, "Error changing to new page");
+    HandOverPage(this, page, "Error changing to new page");
 }
 
 void DlgMainSetup::ApplyChannelSetup(int channel)
@@ -583,3 +583,9 @@ void DlgMainSetup::ApplyChannelSetup(int channel)
                       p.m_nOverlap, p.m_eDetection, 0, p.m_nNumLines, p.m_eWindow);
     daq->ApplySetup();
 }
+
+namespace FRFPages {
+
+ToolDialog* CreateSetupPage(CWnd* parent, const QXLib::Str& setupName) { return new DlgMainSetup(parent, setupName); }
+
+} // namespace FRFPages

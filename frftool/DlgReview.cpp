@@ -3,11 +3,11 @@
 #include <iterator>
 
 #include "FRFDoc.h"
-#include "FRFPageHandOver.h"
 #include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
 #include "FRFStartCheck.h"
+#include "PageHandOver.h"
 #include "QXFileMgr.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -168,17 +168,27 @@ void DlgReview::LoadFile(const QXLib::Str& path)
     const int channel = doc->GetLoadedChannel();
     if (channel >= 0)
         ViewOptionHandler::Instance()->SetReviewChannel(channel);
-    FRFHandOver(this, FRFPages::CreateReviewPage(GetParent(), m_nTitleId, path), "Error changing to new page");
+    HandOverPage(this, FRFPages::CreateReviewPage(GetParent(), m_nTitleId, path), "Error changing to new page");
 }
 
 void DlgReview::OpenSetup()
 {
     ToolView::GetDoc<FRFDoc>()->ClearResults();
-    FRFHandOver(this, FRFPages::CreateSetupPage(GetParent(), QXLib::Str()), "Error changing to new page");
+    HandOverPage(this, FRFPages::CreateSetupPage(GetParent(), QXLib::Str()), "Error changing to new page");
 }
 
 void DlgReview::StartMeasurement()
 {
     if (FRFConfirmStart(GetParams()))
-        FRFHandOver(this, FRFPages::CreateDisplayPage(GetParent(), 2056), "Error changing to new page");
+        HandOverPage(this, FRFPages::CreateDisplayPage(GetParent(), IDS_MEASUREMENT_TITLE),
+                     "Error changing to new page");
 }
+
+namespace FRFPages {
+
+ToolDialog* CreateReviewPage(CWnd* parent, unsigned titleId, const QXLib::Str& path)
+{
+    return new DlgReview(titleId, path, parent);
+}
+
+} // namespace FRFPages

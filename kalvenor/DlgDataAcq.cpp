@@ -4,13 +4,13 @@
 #include <iterator>
 
 #include "CeDataExchange.h"
-#include "DlgMeasurementResults.h"
 #include "KlvAcqParams.h"
 #include "KlvApp.h"
 #include "KlvBandProc.h"
 #include "KlvIds.h"
-#include "KlvPageHandOver.h"
+#include "KlvPages.h"
 #include "KlvStreamer.h"
+#include "PageHandOver.h"
 #include "QXAqeEngine.h"
 #include "QXAqeScaling.h"
 #include "QXLibFileSys.h"
@@ -399,5 +399,11 @@ void DlgDataAcq::DoReturn()
         QXLOG(2, "Invalid m_nReturnID: %d", m_nReturnID);
         return;
     }
-    KlvHandOver(this, new DlgMeasurementResults(view));
+    HandOverPage(this, KlvPages::CreateResults(view));
 }
+
+namespace KlvPages {
+
+ToolDialog* CreateMeasurement(CWnd* parent, int measIdx, int returnId) { return new DlgDataAcq(measIdx, returnId, parent); }
+
+} // namespace KlvPages

@@ -4,11 +4,10 @@
 
 #include <iterator>
 
-#include "DlgMain.h"
-#include "DlgViewStoredMeasurements.h"
 #include "KlvApp.h"
-#include "KlvPageHandOver.h"
 #include "KlvIds.h"
+#include "KlvPages.h"
+#include "PageHandOver.h"
 #include "QXLibLog.h"
 #include "ToolStringIds.h"
 #include "ToolView.h"
@@ -169,8 +168,19 @@ void DlgJobInfo::GoBack()
         return;
     ToolDialog* next = nullptr;
     if (m_nMode == eModeStoredMeasurements)
-        next = new DlgViewStoredMeasurements(view, QXLib::Str());
+        next = KlvPages::CreateStoredResults(view);
     else
-        next = new DlgMain(view);
-    KlvHandOver(this, next);
+        next = KlvPages::CreateMainMenu(view);
+    HandOverPage(this, next);
 }
+
+namespace KlvPages {
+
+ToolDialog* CreateJobInfo(CWnd* parent) { return new DlgJobInfo(parent, DlgJobInfo::eModeMainMenu); }
+
+ToolDialog* CreateJobInfoBeforeStoredResults(CWnd* parent)
+{
+    return new DlgJobInfo(parent, DlgJobInfo::eModeStoredMeasurements);
+}
+
+} // namespace KlvPages

@@ -1,53 +1,16 @@
 #pragma once
-// The job information: client, machine and technician of the job being measured, kept in a
-// program-wide singleton and in the registry ("Software\Quorvane\Rotavik", both editions), and
-// the page that edits them in a settings list. The Rotavik edition needs a job before it
-// measures or browses, and names the folder of saved results after it.
+// The job information page: edits the job's client, machine and technician (KlvJobData) in a
+// settings list.
 
-#include "QXLibSingleton.h"
+#include "KlvJobData.h"
 #include "QXLibStr.h"
 #include "QxConfigListCtrl2.h"
 #include "ToolSetupDialog.h"
 
 class DlgJobInfo : public ToolSetupDialog {
 public:
-    class JobData : public QXLib::ManagedSingleton {
-    public:
-        static constexpr const wchar_t* k_szRegistryKey = L"Software\\Quorvane\\Rotavik";
-        static constexpr const wchar_t* k_szClientValue = L"JobClient";
-        static constexpr const wchar_t* k_szMachineValue = L"JobMachine";
-        static constexpr const wchar_t* k_szTechnicianValue = L"JobTechnician";
-
-        JobData();
-        ~JobData() override;
-
-        static JobData* Instance();
-
-        // Memory only; the program does not call it.
-        virtual void Clear();
-        // Snapshots the current texts while no snapshot holds text, then reads the registry.
-        virtual void Load();
-        virtual bool IsAnySet() const;
-        virtual void RestoreSaved();
-        // Setters write the registry value at once; a key that cannot be opened changes memory only.
-        virtual QXLib::Str GetClient() const { return m_strClient; }
-        virtual void SetClient(const QXLib::Str& text);
-        virtual QXLib::Str GetMachine() const { return m_strMachine; }
-        virtual void SetMachine(const QXLib::Str& text);
-        virtual QXLib::Str GetTechnician() const { return m_strTechnician; }
-        virtual void SetTechnician(const QXLib::Str& text);
-
-    private:
-        static QXLib::Str ReadValue(const wchar_t* name);
-        static void WriteValue(const wchar_t* name, const QXLib::Str& text);
-
-        QXLib::Str m_strClient;
-        QXLib::Str m_strMachine;
-        QXLib::Str m_strTechnician;
-        QXLib::Str m_strSavedClient;
-        QXLib::Str m_strSavedMachine;
-        QXLib::Str m_strSavedTechnician;
-    };
+    // The job data that this page edits.
+    using JobData = KlvJobData;
 
     // Where select leads.
     enum Mode : int { eModeMainMenu = 0, eModeStoredMeasurements = 1 };
@@ -55,8 +18,6 @@ public:
     static constexpr UINT k_nTemplateId = 2088;
     static constexpr UINT k_nListId = 1038;
     static constexpr UINT k_nPlaceholderId = 1039;
-    static bool IsJobSet();
-    static void GetJobFields(QXLib::Str& client, QXLib::Str& machine, QXLib::Str& technician);
 
     DlgJobInfo(CWnd* parent, int mode);
     ~DlgJobInfo() override;

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "CeDataExchange.h"
-#include "DlgMeasurementResults.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
-#include "KlvPageHandOver.h"
-#include "DlgJobInfo.h"
-#include "DlgSetups.h"
-#include "DlgViewStoredMeasurements.h"
+#include "KlvJobData.h"
+#include "KlvPages.h"
+#include "PageHandOver.h"
 #include "QXAqeEngine.h"
 #include "QXCommonSetup.h"
 #include "QXFileMgr.h"
@@ -154,11 +152,11 @@ void DlgMain::OnSkey(KeyID command)
 void DlgMain::OpenStoredMeasurements()
 {
     ToolDialog* next = nullptr;
-    if (GetKlvApp()->IsRotavikEdition() && !DlgJobInfo::IsJobSet())
-        next = new DlgJobInfo(ToolView::GetToolView(), DlgJobInfo::eModeStoredMeasurements);
+    if (GetKlvApp()->IsRotavikEdition() && !KlvJobData::IsJobSet())
+        next = KlvPages::CreateJobInfoBeforeStoredResults(ToolView::GetToolView());
     else
-        next = new DlgViewStoredMeasurements(ToolView::GetToolView(), QXLib::Str());
-    KlvHandOver(this, next);
+        next = KlvPages::CreateStoredResults(ToolView::GetToolView());
+    HandOverPage(this, next);
 }
 
 void DlgMain::OnFire()
@@ -173,8 +171,8 @@ void DlgMain::OnFire()
     if (text == stored) {
         OpenStoredMeasurements();
     } else if (text == jobInfo) {
-        KlvHandOver(this, new DlgJobInfo(ToolView::GetToolView(), DlgJobInfo::eModeMainMenu));
-    } else if (GetKlvApp()->IsRotavikEdition() && !DlgJobInfo::IsJobSet()) {
+        HandOverPage(this, KlvPages::CreateJobInfo(ToolView::GetToolView()));
+    } else if (GetKlvApp()->IsRotavikEdition() && !KlvJobData::IsJobSet()) {
         QueryDlg::MsgBoxId(IDS_JOB_FIRST, MB_OK);
     } else {
         OpenSetupGroup(QXLib::FileSys::Join(GetKlvApp()->GetBaseFolder(), text));
@@ -183,7 +181,7 @@ void DlgMain::OnFire()
 
 void DlgMain::OpenSetupGroup(const QXLib::Str& folder)
 {
-    KlvHandOver(this, new DlgSetups(ToolView::GetToolView(), folder));
+    HandOverPage(this, KlvPages::CreateSetupChooser(ToolView::GetToolView(), folder));
 }
 
 int DlgMain::GetIconSize() { return GetScreenMode() == 1 ? 32 : 48; }
@@ -372,3 +370,9 @@ QXLib::Str DlgMain::UntranslatePreDefIconName(const QXLib::Str& name)
             return row.strEnglish;
     return name;
 }
+
+namespace KlvPages {
+
+ToolDialog* CreateMainMenu(CWnd* parent) { return new DlgMain(parent); }
+
+} // namespace KlvPages

@@ -8,12 +8,11 @@
 
 #include "AutoPatienceDlg.h"
 #include "CeDataExchange.h"
-#include "DlgDataAcq.h"
-#include "DlgMeasurementResults.h"
 #include "KlvApp.h"
-#include "KlvPageHandOver.h"
 #include "KlvIds.h"
+#include "KlvPages.h"
 #include "KlvSpeedReader.h"
+#include "PageHandOver.h"
 #include "QXLibException.h"
 #include "QXLibLog.h"
 #include "ToolStringIds.h"
@@ -216,9 +215,26 @@ void DlgManualEntry::DoReturn(bool bAccepted)
         QXLOG(0, "Running speed m_fValue: %g", m_fValue);
         m_pResults->SetRunningSpeed(m_fValue);
         m_pResults->SetLocationRunningSpeed(m_nMeasIdx, m_fValue);
-        next = new DlgDataAcq(m_nMeasIdx, k_nReturnResults, view);
+        next = KlvPages::CreateMeasurement(view, m_nMeasIdx, k_nReturnResults);
     } else {
-        next = new DlgMeasurementResults(view);
+        next = KlvPages::CreateResults(view);
     }
-    KlvHandOver(this, next);
+    HandOverPage(this, next);
 }
+
+namespace KlvPages {
+
+ToolDialog* CreateRunningSpeedEntry(CWnd* parent, int measIdx, int returnId)
+{
+    return new DlgManualEntry(measIdx, returnId, parent, DlgManualEntry::eKindRunningSpeed, 0, L"RPM");
+}
+
+ToolDialog* CreateProcessEntry(CWnd* parent, int measIdx, int returnId, bool fromTacho, int alarmRegion,
+                               const QXLib::Str& units)
+{
+    return new DlgManualEntry(measIdx, returnId, parent,
+                              fromTacho ? DlgManualEntry::eKindProcessTacho : DlgManualEntry::eKindProcessUser,
+                              alarmRegion, units);
+}
+
+} // namespace KlvPages

@@ -4,13 +4,10 @@
 #include <iterator>
 
 #include "AutoPatienceDlg.h"
-#include "DlgDataAcq.h"
-#include "DlgMain.h"
-#include "DlgManualEntry.h"
-#include "DlgSaveData.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
-#include "KlvPageHandOver.h"
+#include "KlvPages.h"
+#include "PageHandOver.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
 #include "ToolStringIds.h"
@@ -321,18 +318,16 @@ void DlgMeasurementResults::MeasureRow(int nRow)
     ToolDialog* next = nullptr;
     if (!r.IsProcessMeasIndex(nRow)) {
         if (!r.HasOrderBands()) {
-            next = new DlgDataAcq(nRow, IDD_MEAS_RESULTS, view);
+            next = KlvPages::CreateMeasurement(view, nRow, IDD_MEAS_RESULTS);
         } else {
-            next = new DlgManualEntry(nRow, IDD_MEAS_RESULTS, view, DlgManualEntry::eKindRunningSpeed, 0, L"RPM");
+            next = KlvPages::CreateRunningSpeedEntry(view, nRow, IDD_MEAS_RESULTS);
         }
     } else {
         const int p = r.MeasToProcessMeas(nRow);
-        next = new DlgManualEntry(nRow, IDD_MEAS_RESULTS, view,
-                                  r.GetProcessMeasType(p) == 1 ? DlgManualEntry::eKindProcessTacho
-                                                               : DlgManualEntry::eKindProcessUser,
-                                  r.GetProcessMeasAlarmRegion(p), r.GetProcessMeasUnits(p));
+        next = KlvPages::CreateProcessEntry(view, nRow, IDD_MEAS_RESULTS, r.GetProcessMeasType(p) == 1,
+                                            r.GetProcessMeasAlarmRegion(p), r.GetProcessMeasUnits(p));
     }
-    KlvHandOver(this, next);
+    HandOverPage(this, next);
 }
 
 void DlgMeasurementResults::SkipRow()
@@ -364,7 +359,7 @@ void DlgMeasurementResults::SaveResults()
 
 void DlgMeasurementResults::OpenSavePage()
 {
-    KlvHandOver(this, new DlgSaveData(ToolView::GetToolView()));
+    HandOverPage(this, KlvPages::CreateSavePage(ToolView::GetToolView()));
 }
 
 void DlgMeasurementResults::ExitToMainMenu()
@@ -378,7 +373,7 @@ void DlgMeasurementResults::ExitToMainMenu()
     OpenMainMenu();
 }
 
-void DlgMeasurementResults::OpenMainMenu() { KlvHandOver(this, new DlgMain(ToolView::GetToolView())); }
+void DlgMeasurementResults::OpenMainMenu() { HandOverPage(this, KlvPages::CreateMainMenu(ToolView::GetToolView())); }
 
 void DlgMeasurementResults::ShowKeys(std::initializer_list<KeyID> commands, bool bShow)
 {
@@ -490,3 +485,9 @@ void DlgMeasurementResults::OnSkey(KeyID command)
         break;
     }
 }
+
+namespace KlvPages {
+
+ToolDialog* CreateResults(CWnd* parent) { return new DlgMeasurementResults(parent); }
+
+} // namespace KlvPages

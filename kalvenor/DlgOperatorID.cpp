@@ -6,11 +6,10 @@
 
 #include "AlphaNumDlg.h"
 #include "CeDataExchange.h"
-#include "DlgMain.h"
-#include "DlgMeasurementResults.h"
 #include "KlvApp.h"
-#include "KlvPageHandOver.h"
 #include "KlvIds.h"
+#include "KlvPages.h"
+#include "PageHandOver.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "ToolStringIds.h"
@@ -158,14 +157,14 @@ void DlgOperatorID::OnFire()
         results->SetOperatorID(GetSelectedText());
     ToolView* view = ToolView::GetToolView();
     if (::IsWindow(view->GetSafeHwnd()))
-        KlvHandOver(this, new DlgMeasurementResults(view));
+        HandOverPage(this, KlvPages::CreateResults(view));
 }
 
 void DlgOperatorID::OnSkey(KeyID key)
 {
     switch (key) {
     case eKeyBack:
-        KlvHandOver(this, new DlgMain(ToolView::GetToolView()));
+        HandOverPage(this, KlvPages::CreateMainMenu(ToolView::GetToolView()));
         break;
     case eKeyDeleteList:
         DeleteList();
@@ -189,3 +188,9 @@ void DlgOperatorID::OnSkey(KeyID key)
         break;
     }
 }
+
+namespace KlvPages {
+
+ToolDialog* CreateOperatorID(CWnd* parent) { return new DlgOperatorID(parent); }
+
+} // namespace KlvPages

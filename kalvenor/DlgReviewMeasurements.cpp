@@ -4,10 +4,10 @@
 
 #include <iterator>
 
-#include "DlgViewStoredMeasurements.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
-#include "KlvPageHandOver.h"
+#include "KlvPages.h"
+#include "PageHandOver.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
@@ -120,5 +120,11 @@ void DlgReviewMeasurements::PrintPage() { PrintScreen(); }
 
 void DlgReviewMeasurements::ExitToMainMenu()
 {
-    KlvHandOver(this, new DlgViewStoredMeasurements(ToolView::GetToolView(), QXLib::Str()));
+    HandOverPage(this, KlvPages::CreateStoredResults(ToolView::GetToolView()));
 }
+
+namespace KlvPages {
+
+ToolDialog* CreateReview(CWnd* parent, const QXLib::Str& path) { return new DlgReviewMeasurements(parent, path); }
+
+} // namespace KlvPages

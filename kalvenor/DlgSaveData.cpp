@@ -5,6 +5,7 @@
 #include "AutoPatienceDlg.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
+#include "KlvPages.h"
 #include "KlvResultsCsv.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -119,3 +120,9 @@ int DlgSaveData::DoFileAction(const QXLib::Str& path)
     GoBack();
     return 1;
 }
+
+namespace KlvPages {
+
+ToolDialog* CreateSavePage(CWnd* parent) { return new DlgSaveData(parent); }
+
+} // namespace KlvPages

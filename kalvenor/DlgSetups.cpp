@@ -1,42 +1,19 @@
-// DlgSetups: the setup chooser and the start of a job on the chosen setup.
+// DlgSetups: the setup chooser.
 
 #include "DlgSetups.h"
 
-#include "AutoPatienceDlg.h"
-#include "CtlMeasResults.h"
-#include "DlgMeasurementResults.h"
-#include "DlgOperatorID.h"
-#include "KlvApp.h"
-#include "KlvPageHandOver.h"
-#include "QXCommonSetup.h"
-#include "QXLibLog.h"
-#include "QueryDlg.h"
-#include "ToolView.h"
+#include "KlvIds.h"
+#include "KlvJobStart.h"
+#include "KlvPages.h"
+
+using namespace KlvIds;
 
 namespace {
-
-constexpr UINT k_nStatusText = 2038;
-constexpr UINT k_nHelpTopic = 2053;
-constexpr UINT k_nIcpQuestion = 10243;
-constexpr UINT k_nLoadingText = 10247;
-constexpr UINT k_nSetupUnreadable = 2035;
-constexpr UINT k_nSetupOtherVersion = 2056;
-constexpr UINT k_nOkLabel = 10092;
-constexpr DWORD k_nBusyDelayMs = 1000;
-
-void ShowLoadFailure(int result)
-{
-    QXLib::Str text;
-    text.LoadStringW(result == 2 || result == 3 ? k_nSetupOtherVersion : k_nSetupUnreadable);
-    QueryDlg query;
-    query.DoModal(ToolView::GetToolView(), GetKlvApp()->GetAppName(), text, QXDialog::k_nEmptyKeyText,
-                  QXDialog::k_nEmptyKeyText, QXDialog::k_nEmptyKeyText, k_nOkLabel, 4);
-}
 
 } // namespace
 
 DlgSetups::DlgSetups(CWnd* parent, const QXLib::Str& groupFolder)
-    : KlvFileMgr(k_nCaptionId, eModeOpen, 1, L"*.ccs", groupFolder, 0, parent, QXLib::Str())
+    : KlvFileMgr(IDS_SETUPS_CAPTION, eModeOpen, 1, L"*.ccs", groupFolder, 0, parent, QXLib::Str())
 {
 }
 
@@ -46,7 +23,7 @@ QXLib::Str DlgSetups::GetStatusText()
 {
     QXLib::Str text;
     if (!ReadFolderStatusText(text))
-        text.LoadStringW(k_nStatusText);
+        text.LoadStringW(IDS_SETUPS_STATUS);
     return text;
 }
 
@@ -58,47 +35,12 @@ int DlgSetups::RefreshList()
     return result;
 }
 
-void DlgSetups::ShowModeHelp() { ShowHelpId(k_nHelpTopic); }
+void DlgSetups::ShowModeHelp() { ShowHelpId(IDS_SETUPS_HELP_TOPIC); }
 
-int DlgSetups::DoFileAction(const QXLib::Str& path) { return OpenSetup(this, path) ? 1 : 0; }
+int DlgSetups::DoFileAction(const QXLib::Str& path) { return KlvJobStart::OpenSetup(this, path) ? 1 : 0; }
 
-bool DlgSetups::OpenSetup(ToolDialog* page, const QXLib::Str& path)
-{
-    QXLOG_BLOCK("DlgSetups::OpenSetup");
-    if (QXCommonSetup::Instance()->GetIcpMode() != QXCommonSetup::eIcpAutomatic &&
-        QueryDlg::MsgBoxId(k_nIcpQuestion, MB_YESNO) != IDYES)
-        return false;
-    QXKlv::Results* results = GetKlvResults();
-    if (results == nullptr) {
-        QXLOG(2, "No results object to operate on!");
-        return false;
-    }
-    {
-        AutoPatienceDlg busy(page, k_nLoadingText, k_nBusyDelayMs);
-        CtlMeasResults::ResetTextSwitch();
-        QXKlv::Setup setup;
-        const int loaded = setup.LoadFromFile(path);
-        if (loaded != 0) {
-            QXLOG(2, "Setup %s not loaded: %d", path.ToLPCSTR(), loaded);
-            busy.StopAndRestoreFocus();
-            ShowLoadFailure(loaded);
-            return false;
-        }
-        results->SetSetup(setup);
-        const int bytes = results->EstimateSizeOnDisk();
-        busy.StopAndRestoreFocus();
-        if (!QXFileMgr::CheckDataDiskSpace(QXFileMgr::eReportAndStop, bytes))
-            return false;
-    }
-    ToolView* view = ToolView::GetToolView();
-    if (!::IsWindow(view->GetSafeHwnd()))
-        return true;
-    QXKlv::Results::DeleteTempFiles(QXKlv::Results::GetActiveResultsFolder());
-    ToolDialog* next = nullptr;
-    if (results->IsOperatorIdAsked())
-        next = new DlgOperatorID(view);
-    else
-        next = new DlgMeasurementResults(view);
-    KlvHandOver(page, next);
-    return true;
-}
+namespace KlvPages {
+
+ToolDialog* CreateSetupChooser(CWnd* parent, const QXLib::Str& groupFolder) { return new DlgSetups(parent, groupFolder); }
+
+} // namespace KlvPages

@@ -2,12 +2,12 @@
 
 #include "DlgViewStoredMeasurements.h"
 
-#include "DlgJobInfo.h"
-#include "DlgReviewMeasurements.h"
-#include "DlgSetups.h"
 #include "KlvApp.h"
-#include "KlvPageHandOver.h"
 #include "KlvIds.h"
+#include "KlvJobData.h"
+#include "KlvJobStart.h"
+#include "KlvPages.h"
+#include "PageHandOver.h"
 #include "QXLibLog.h"
 #include "ToolView.h"
 
@@ -41,7 +41,7 @@ QXLib::Str DlgViewStoredMeasurements::GetStatusText()
 
 int DlgViewStoredMeasurements::DoFileAction(const QXLib::Str& path)
 {
-    KlvHandOver(this, new DlgReviewMeasurements(ToolView::GetToolView(), path));
+    HandOverPage(this, KlvPages::CreateReview(ToolView::GetToolView(), path));
     return 1;
 }
 
@@ -72,7 +72,7 @@ void DlgViewStoredMeasurements::ResumeFailed()
 void DlgViewStoredMeasurements::Resume()
 {
     QXLOG_BLOCK("DlgViewStoredMeasurements::Resume");
-    if (!DlgJobInfo::IsJobSet()) {
+    if (!KlvJobData::IsJobSet()) {
         QXLOG(2, "Job info not set!");
         ResumeFailed();
         return;
@@ -88,6 +88,12 @@ void DlgViewStoredMeasurements::Resume()
     }
     // A new job on the file's setup: the take-over clears the values, the operator ID stays.
     const QXLib::Str setupPath = results->GetSetupLocation();
-    if (!DlgSetups::OpenSetup(this, setupPath))
+    if (!KlvJobStart::OpenSetup(this, setupPath))
         QXLOG(0, "Failed to load setup:%s, ErrCode:%d", setupPath.ToLPCSTR(), 0);
 }
+
+namespace KlvPages {
+
+ToolDialog* CreateStoredResults(CWnd* parent) { return new DlgViewStoredMeasurements(parent, QXLib::Str()); }
+
+} // namespace KlvPages

@@ -1,12 +1,13 @@
 #include "KalvenorView.h"
 
 #include "CWinApp.h"
-#include "DlgMain.h"
+#include "KlvPages.h"
+#include "ToolDialog.h"
 
 void KalvenorView::OnInitialUpdate()
 {
     ToolView::OnInitialUpdate();
-    auto* page = new DlgMain(this);
+    ToolDialog* page = KlvPages::CreateMainMenu(this);
     if (!CreatePage(page)) {
         delete page; // it never had a window
         AfxMessageBox(L"Error creating first page", MB_OK);

@@ -1,9 +1,9 @@
 #include "KlvApp.h"
 
-#include "DlgJobInfo.h"
 #include "KalvenorDoc.h"
 #include "KalvenorView.h"
 #include "KlvIds.h"
+#include "KlvJobData.h"
 #include "KlvLedStrategy.h"
 #include "QXAqeEngine.h"
 #include "QXCommonSetup.h"
@@ -144,7 +144,7 @@ QXLib::Str KlvApp::GetJobFolder()
 KlvApp::JobFields KlvApp::GetJobFields()
 {
     JobFields job;
-    DlgJobInfo::GetJobFields(job.strClient, job.strMachine, job.strTechnician);
+    KlvJobData::GetJobFields(job.strClient, job.strMachine, job.strTechnician);
     return job;
 }
 

@@ -2,9 +2,9 @@
 
 #include "KlvFileMgr.h"
 
-#include "DlgMain.h"
 #include "KlvApp.h"
-#include "KlvPageHandOver.h"
+#include "KlvPages.h"
+#include "PageHandOver.h"
 #include "QXCommonSetup.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -61,7 +61,7 @@ QXLib::Str KlvFileMgr::GetDefaultName()
     return name;
 }
 
-int KlvFileMgr::GoBack() { return KlvHandOver(this, new DlgMain(ToolView::GetToolView())) ? 1 : 0; }
+int KlvFileMgr::GoBack() { return HandOverPage(this, KlvPages::CreateMainMenu(ToolView::GetToolView())) ? 1 : 0; }
 
 QXLib::Str KlvFileMgr::GetSavedResultsFolder()
 {

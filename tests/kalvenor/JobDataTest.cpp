@@ -38,16 +38,16 @@ protected:
 TEST_F(JobDataTest, SettersWriteTheRegistryAtOnce)
 {
     DlgJobInfo::JobData* job = DlgJobInfo::JobData::Instance();
-    EXPECT_FALSE(DlgJobInfo::IsJobSet());
+    EXPECT_FALSE(KlvJobData::IsJobSet());
     job->SetClient(L"");
     job->SetMachine(L"Fan 3");
     job->SetTechnician(L"");
-    EXPECT_TRUE(DlgJobInfo::IsJobSet());
+    EXPECT_TRUE(KlvJobData::IsJobSet());
     EXPECT_EQ(Stored(L"JobClient"), L"");
     EXPECT_EQ(Stored(L"JobMachine"), L"Fan 3");
     EXPECT_EQ(Stored(L"JobTechnician"), L"");
     QXLib::Str client, machine, technician;
-    DlgJobInfo::GetJobFields(client, machine, technician);
+    KlvJobData::GetJobFields(client, machine, technician);
     EXPECT_EQ(machine, L"Fan 3");
 }
 
@@ -65,7 +65,7 @@ TEST_F(JobDataTest, NothingIsReadUntilLoadAndTheFirstCancelKeepsTheEmptySnapshot
     EXPECT_FALSE(job->IsAnySet());
     EXPECT_EQ(Stored(L"JobClient"), L"C1");
     QXLib::Str client = L"x", machine = L"x", technician = L"x";
-    DlgJobInfo::GetJobFields(client, machine, technician);
+    KlvJobData::GetJobFields(client, machine, technician);
     EXPECT_EQ(client, L"");
     EXPECT_EQ(machine, L"");
 }

@@ -1,15 +1,18 @@
-#include "KlvPageHandOver.h"
+#include "PageHandOver.h"
 
 #include "QXLibLog.h"
 #include "ToolDialog.h"
 #include "ToolView.h"
 
-bool KlvHandOver(ToolDialog* current, ToolDialog* next)
+bool HandOverPage(ToolDialog* current, ToolDialog* next, const char* failure)
 {
     if (!next)
         return false;
     if (!ToolView::GetToolView()->CreatePage(next)) {
-        QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+        if (failure)
+            QXLOG(2, "%s", failure);
+        else
+            QXLOG_VERIFY();
         delete next;
         return false;
     }

@@ -1,10 +1,9 @@
 // System services: kernel events and waits, the power notifications reached through the
-// system library, the backlight driver, worker threads, and focus messages.
+// system library, the backlight driver, and focus messages.
 
 #include <atomic>
 #include <cstring>
 
-#include "CWinApp.h"
 #include "CeBacklight.h"
 #include "CeKernel.h"
 #include "CePower.h"
@@ -174,50 +173,27 @@ TEST_F(CeSystem, BacklightDriverAppliesTheLevelsWhenSignalled)
     EXPECT_EQ(3, driver.GetDimLevel());
 }
 
-TEST_F(CeSystem, WorkerThreadRunsWhenResumedAndSignalsItsEnd)
-{
-    static std::atomic<int> runs{0};
-    static int three = 3;
-    runs = 0;
-    CWinThread* t = AfxBeginThread([](LPVOID p) -> UINT {
-        runs += *static_cast<int*>(p);
-        return 0;
-    }, &three, 3, 0, CREATE_SUSPENDED);
-    ASSERT_NE(nullptr, t);
-    t->m_bAutoDelete = FALSE;
-    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(t->m_hThread, 0));
-    EXPECT_EQ(0, runs.load());
-    EXPECT_EQ(1u, t->ResumeThread());
-    std::thread advance([t] {
-        while (WaitForSingleObject(t->m_hThread, 0) != WAIT_OBJECT_0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    advance.join();
-    EXPECT_EQ(3, runs.load());
-    delete t;
-}
-
 TEST_F(CeSystem, FocusMovesWithKillAndSetFocusMessages)
 {
-    CeTest::RecordingWnd a;
-    CeTest::RecordingWnd b;
+    CeTest::RecordingWindow a;
+    CeTest::RecordingWindow b;
     ASSERT_TRUE(a.CreateTop());
     ASSERT_TRUE(b.CreateTop(10, 10));
-    EXPECT_EQ(nullptr, ::SetFocus(a.m_hWnd));
-    EXPECT_EQ(a.m_hWnd, ::GetActiveWindow());
-    EXPECT_EQ(a.m_hWnd, ::SetFocus(b.m_hWnd));
+    EXPECT_EQ(nullptr, ::SetFocus(a.hwnd));
+    EXPECT_EQ(a.hwnd, ::GetActiveWindow());
+    EXPECT_EQ(a.hwnd, ::SetFocus(b.hwnd));
     EXPECT_EQ(1, a.Count(WM_SETFOCUS));
     EXPECT_EQ(1, a.Count(WM_KILLFOCUS));
     EXPECT_EQ(1, b.Count(WM_SETFOCUS));
-    EXPECT_EQ(b.m_hWnd, ::GetFocus());
-    ::SetFocus(b.m_hWnd); // no change, no messages
+    EXPECT_EQ(b.hwnd, ::GetFocus());
+    ::SetFocus(b.hwnd); // no change, no messages
     EXPECT_EQ(1, b.Count(WM_SETFOCUS));
-    b.EnableWindow(FALSE); // a disabled window loses the focus and cannot take it
+    ::EnableWindow(b.hwnd, FALSE); // a disabled window loses the focus and cannot take it
     EXPECT_EQ(nullptr, ::GetFocus());
-    EXPECT_EQ(nullptr, ::SetFocus(b.m_hWnd));
+    EXPECT_EQ(nullptr, ::SetFocus(b.hwnd));
     EXPECT_EQ(nullptr, ::GetFocus());
-    a.SetFocus();
-    a.DestroyWindow(); // destroying the focus window leaves no stale focus
+    ::SetFocus(a.hwnd);
+    ::DestroyWindow(a.hwnd); // destroying the focus window leaves no stale focus
     EXPECT_EQ(nullptr, ::GetFocus());
 }
 

@@ -1,8 +1,14 @@
 // The application object and the single-document start: command line, template, frame,
-// document and view, the main loop, ExitInstance after success and after a failed start.
+// document and view, the main loop, ExitInstance after success and after a failed start; and
+// the class library's worker threads.
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "AfxTestSupport.h"
 #include "CWinApp.h"
-#include "CeTestSupport.h"
+#include "CeKernel.h"
 #include "TestSupport.h"
 
 namespace {
@@ -77,7 +83,7 @@ private:
     bool m_bSucceed;
 };
 
-class CeApp : public CeTest::WindowTest {
+class AfxApp : public AfxTest::WindowTest {
 protected:
     void SetUp() override
     {
@@ -95,11 +101,11 @@ protected:
 
 } // namespace
 
-TEST_F(CeApp, StartsTheDocumentFrameAndViewRunsTheLoopAndExits)
+TEST_F(AfxApp, StartsTheDocumentFrameAndViewRunsTheLoopAndExits)
 {
     TestApp app(true);
     EXPECT_EQ(&app, AfxGetApp());
-    EXPECT_EQ(CString(L"qx_ce_tests"), CString(app.m_pszAppName)); // no name: the executable's
+    EXPECT_EQ(CString(L"qx_afx_tests"), CString(app.m_pszAppName)); // no name: the executable's
     wchar_t line[] = L"Offroute /MemDB \"two words\"";
     EXPECT_EQ(3, AfxWinMain(nullptr, nullptr, line, SW_SHOW));
 
@@ -115,7 +121,7 @@ TEST_F(CeApp, StartsTheDocumentFrameAndViewRunsTheLoopAndExits)
     EXPECT_EQ(0, Ce::GetWindowCount());
 }
 
-TEST_F(CeApp, FailedStartStillExitsAndASecondAppIsNotTheApplication)
+TEST_F(AfxApp, FailedStartStillExitsAndASecondAppIsNotTheApplication)
 {
     TestApp app(false);
     TestApp fallback(false); // e.g. a static fallback object: never the application
@@ -138,7 +144,7 @@ public:
 
 } // namespace
 
-TEST_F(CeApp, AViewThatRefusesItsWindowFailsTheDocumentCleanly)
+TEST_F(AfxApp, AViewThatRefusesItsWindowFailsTheDocumentCleanly)
 {
     TestApp app(true);
     CSingleDocTemplate t(1, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(RefusingView));
@@ -147,4 +153,27 @@ TEST_F(CeApp, AViewThatRefusesItsWindowFailsTheDocumentCleanly)
     EXPECT_EQ(nullptr, AfxGetMainWnd());
     EXPECT_EQ(0, Ce::GetWindowCount());
     EXPECT_EQ(nullptr, t.OpenDocumentFile(L"\\Internal Disk\\x.frf")); // files are not opened
+}
+
+TEST_F(AfxApp, WorkerThreadRunsWhenResumedAndSignalsItsEnd)
+{
+    static std::atomic<int> runs{0};
+    static int three = 3;
+    runs = 0;
+    CWinThread* t = AfxBeginThread([](LPVOID p) -> UINT {
+        runs += *static_cast<int*>(p);
+        return 0;
+    }, &three, 3, 0, CREATE_SUSPENDED);
+    ASSERT_NE(nullptr, t);
+    t->m_bAutoDelete = FALSE;
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(t->m_hThread, 0));
+    EXPECT_EQ(0, runs.load());
+    EXPECT_EQ(1u, t->ResumeThread());
+    std::thread advance([t] {
+        while (WaitForSingleObject(t->m_hThread, 0) != WAIT_OBJECT_0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    advance.join();
+    EXPECT_EQ(3, runs.load());
+    delete t;
 }

@@ -1,11 +1,11 @@
 // Dialogs from templates: a modal dialog inside a modeless page driven by scripted keys,
 // end codes, focus, data exchange and template errors.
 
+#include "AfxTestSupport.h"
 #include "CButton.h"
 #include "CDialog.h"
 #include "CEdit.h"
 #include "CeDataExchange.h"
-#include "CeTestSupport.h"
 #include "TestSupport.h"
 
 namespace {
@@ -54,13 +54,13 @@ bool Templates(UINT id, Ce::DialogTemplate& t)
     }
 }
 
-class CeDialogs : public CeTest::WindowTest {
+class AfxDialogs : public AfxTest::WindowTest {
 protected:
     void SetUp() override
     {
         WindowTest::SetUp();
         Ce::SetDialogTemplateLoader(Templates);
-        m_script = std::make_shared<CeTest::ScriptSource>();
+        m_script = std::make_shared<AfxTest::ScriptSource>();
         Ce::SetInputSource(m_script);
     }
     void TearDown() override
@@ -68,7 +68,7 @@ protected:
         WindowTest::TearDown();
         Ce::SetDialogTemplateLoader(nullptr);
     }
-    std::shared_ptr<CeTest::ScriptSource> m_script;
+    std::shared_ptr<AfxTest::ScriptSource> m_script;
 };
 
 // The modal question: Enter accepts, Escape cancels, '7' ends with 7.
@@ -163,7 +163,7 @@ private:
 
 } // namespace
 
-TEST_F(CeDialogs, ModalDialogInsideModelessPageRunsOnScriptedKeys)
+TEST_F(AfxDialogs, ModalDialogInsideModelessPageRunsOnScriptedKeys)
 {
     PageOutcome out;
     auto* page = new Page(&out);
@@ -188,7 +188,7 @@ TEST_F(CeDialogs, ModalDialogInsideModelessPageRunsOnScriptedKeys)
     EXPECT_EQ(0, Ce::GetWindowCount());
 }
 
-TEST_F(CeDialogs, EndCodes)
+TEST_F(AfxDialogs, EndCodes)
 {
     struct Case {
         UINT key;
@@ -202,7 +202,7 @@ TEST_F(CeDialogs, EndCodes)
     }
 }
 
-TEST_F(CeDialogs, QuitDuringModalLoopEndsItAndReachesTheOuterLoop)
+TEST_F(AfxDialogs, QuitDuringModalLoopEndsItAndReachesTheOuterLoop)
 {
     struct Quitter : AskDlg {
         Quitter() : AskDlg(nullptr) {}
@@ -216,7 +216,7 @@ TEST_F(CeDialogs, QuitDuringModalLoopEndsItAndReachesTheOuterLoop)
     EXPECT_EQ(5, RunLoop());
 }
 
-TEST_F(CeDialogs, EndDialogWithoutWindowOnlySetsTheCode)
+TEST_F(AfxDialogs, EndDialogWithoutWindowOnlySetsTheCode)
 {
     AskDlg dlg(nullptr);
     dlg.EndDialog(IDNO);
@@ -224,7 +224,7 @@ TEST_F(CeDialogs, EndDialogWithoutWindowOnlySetsTheCode)
     EXPECT_EQ(0, Ce::GetWindowCount());
 }
 
-TEST_F(CeDialogs, TabOrderFocusMoves)
+TEST_F(AfxDialogs, TabOrderFocusMoves)
 {
     CDialog page(k_nPage);
     ASSERT_TRUE(page.Create(k_nPage));
@@ -256,7 +256,7 @@ TEST_F(CeDialogs, TabOrderFocusMoves)
     page.DestroyWindow();
 }
 
-TEST_F(CeDialogs, TemplateErrorsAreLoggedNotFatal)
+TEST_F(AfxDialogs, TemplateErrorsAreLoggedNotFatal)
 {
     QXTest::LogCapture log;
     CDialog missing(999);

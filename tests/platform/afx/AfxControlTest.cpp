@@ -1,14 +1,14 @@
 // Painting order on the one framebuffer, and the edit and progress controls.
 
+#include "AfxTestSupport.h"
 #include "CEdit.h"
 #include "CProgressCtrl.h"
-#include "CeTestSupport.h"
 
-using CeTest::RecordingWnd;
+using AfxTest::RecordingWnd;
 
 namespace {
 
-class CeControls : public CeTest::WindowTest {};
+class AfxControls : public AfxTest::WindowTest {};
 
 // Records the order in which windows paint.
 class PaintOrderWnd : public CWnd {
@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-TEST_F(CeControls, WindowsAboveARepaintedWindowPaintAgainAfterIt)
+TEST_F(AfxControls, WindowsAboveARepaintedWindowPaintAgainAfterIt)
 {
     std::vector<int> order;
     PaintOrderWnd page, child, dialog, elsewhere;
@@ -58,7 +58,7 @@ TEST_F(CeControls, WindowsAboveARepaintedWindowPaintAgainAfterIt)
     EXPECT_EQ((std::vector<int>{2}), order);
 }
 
-TEST_F(CeControls, EditTypesOverTheSelectionAndMovesTheCaret)
+TEST_F(AfxControls, EditTypesOverTheSelectionAndMovesTheCaret)
 {
     RecordingWnd parent;
     ASSERT_TRUE(parent.CreateTop(0, 0, 200, 100));
@@ -94,7 +94,7 @@ TEST_F(CeControls, EditTypesOverTheSelectionAndMovesTheCaret)
     EXPECT_EQ(CString(L"xyz"), text);
 }
 
-TEST_F(CeControls, ProgressKeepsItsPositionInRange)
+TEST_F(AfxControls, ProgressKeepsItsPositionInRange)
 {
     RecordingWnd parent;
     ASSERT_TRUE(parent.CreateTop());
@@ -108,7 +108,7 @@ TEST_F(CeControls, ProgressKeepsItsPositionInRange)
     Drain(); // paints without a fault
 }
 
-TEST_F(CeControls, AButtonClicksOnlyOnTheReleaseOfASpaceItSawPressed)
+TEST_F(AfxControls, AButtonClicksOnlyOnTheReleaseOfASpaceItSawPressed)
 {
     RecordingWnd page;
     ASSERT_TRUE(page.CreateTop(0, 0, 200, 100));

@@ -1,8 +1,8 @@
 // The list view: selection moves and their notifications, reflection to the control's own
 // object, custom draw stages, item geometry and item data.
 
+#include "AfxTestSupport.h"
 #include "CListCtrl.h"
-#include "CeTestSupport.h"
 #include "TestSupport.h"
 
 namespace {
@@ -62,7 +62,7 @@ public:
     }
 };
 
-class CeListView : public CeTest::WindowTest {
+class AfxListCtrl : public AfxTest::WindowTest {
 protected:
     void SetUp() override
     {
@@ -81,7 +81,7 @@ protected:
     }
     void Keys(std::initializer_list<UINT> keys)
     {
-        auto script = std::make_shared<CeTest::ScriptSource>();
+        auto script = std::make_shared<AfxTest::ScriptSource>();
         for (UINT k : keys)
             script->Key(static_cast<BYTE>(k));
         Ce::SetInputSource(script);
@@ -95,7 +95,7 @@ constexpr UINT k_nSelFocus = LVIS_SELECTED | LVIS_FOCUSED;
 
 } // namespace
 
-TEST_F(CeListView, ArrowKeysMoveTheSelectionByCellOrRowWithOneChangePerItem)
+TEST_F(AfxListCtrl, ArrowKeysMoveTheSelectionByCellOrRowWithOneChangePerItem)
 {
     list.SetItemState(2, k_nSelFocus, k_nSelFocus);
     parent.changes.clear();
@@ -114,7 +114,7 @@ TEST_F(CeListView, ArrowKeysMoveTheSelectionByCellOrRowWithOneChangePerItem)
     EXPECT_EQ(1u, list.GetSelectedCount());
 }
 
-TEST_F(CeListView, ChangesAreOfferedToTheControlFirst)
+TEST_F(AfxListCtrl, ChangesAreOfferedToTheControlFirst)
 {
     list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ((std::vector<int>{1}), list.seen);
@@ -130,7 +130,7 @@ TEST_F(CeListView, ChangesAreOfferedToTheControlFirst)
     EXPECT_EQ(3u, list.seen.size());
 }
 
-TEST_F(CeListView, CustomDrawStagesFollowTheParentsAnswers)
+TEST_F(AfxListCtrl, CustomDrawStagesFollowTheParentsAnswers)
 {
     Drain();
     parent.stages.clear();
@@ -147,7 +147,7 @@ TEST_F(CeListView, CustomDrawStagesFollowTheParentsAnswers)
     EXPECT_EQ(expected, parent.stages);
 }
 
-TEST_F(CeListView, ItemRectanglesFollowTheLayout)
+TEST_F(AfxListCtrl, ItemRectanglesFollowTheLayout)
 {
     CRect bounds;
     ASSERT_TRUE(list.GetItemRect(4, &bounds, LVIR_BOUNDS));
@@ -174,7 +174,7 @@ TEST_F(CeListView, ItemRectanglesFollowTheLayout)
     EXPECT_EQ(2, list.GetHeaderCtrl()->GetItemCount());
 }
 
-TEST_F(CeListView, ImageListsAndHeaderLiveWithTheWindow)
+TEST_F(AfxListCtrl, ImageListsAndHeaderLiveWithTheWindow)
 {
     CImageList small;
     ASSERT_TRUE(small.Create(16, 16, ILC_COLOR32, 4, 4));
@@ -191,7 +191,7 @@ TEST_F(CeListView, ImageListsAndHeaderLiveWithTheWindow)
     EXPECT_EQ(1, header->GetItemCount());
 }
 
-TEST_F(CeListView, ItemTextDataAndDeletion)
+TEST_F(AfxListCtrl, ItemTextDataAndDeletion)
 {
     EXPECT_TRUE(list.SetItemText(3, 0, L"three"));
     EXPECT_TRUE(list.SetItemText(3, 2, L"sub"));

@@ -18,6 +18,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 using namespace ToolIds;
 
@@ -369,3 +371,5 @@ void DlgDisplay::ShowViewOptions()
     if (options.DoModal() == IDOK)
         InitDisplay();
 }
+
+} // namespace FRFTool

@@ -21,6 +21,8 @@
 #include "QXLibWavReader.h"
 #include "SendraDisplayPort.h"
 
+namespace FRFTool {
+
 class FRFDoc;
 
 class DlgDisplay : public QXDlgDataAcq {
@@ -154,3 +156,5 @@ protected:
     std::int64_t m_nEmulationPosition = 0;
     std::vector<std::int16_t> m_anEmulation;
 };
+
+} // namespace FRFTool

@@ -15,6 +15,8 @@
 #include "SensorDefinitionHelper.h"
 #include "Trace2DCohColoured.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 
 namespace {
@@ -403,3 +405,5 @@ void DlgDisplay::CycleCursorMode()
     }
     Invalidate(TRUE);
 }
+
+} // namespace FRFTool

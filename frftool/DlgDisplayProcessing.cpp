@@ -22,6 +22,8 @@
 #include "SensorDefinitionHelper.h"
 #include "ToolStringIds.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 using namespace ToolIds;
 
@@ -578,3 +580,5 @@ void DlgDisplay::ApplyAutoSetup()
     p.RememberAutoSettings();
     RefreshDisplay(0, 0);
 }
+
+} // namespace FRFTool

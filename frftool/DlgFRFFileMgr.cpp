@@ -18,6 +18,8 @@
 #include "ToolView.h"
 #include "ViewOptionHandler.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 using namespace ToolIds;
 
@@ -245,3 +247,5 @@ ToolDialog* CreateMeasurementBrowser(CWnd* parent)
 }
 
 } // namespace FRFPages
+
+} // namespace FRFTool

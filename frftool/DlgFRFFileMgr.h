@@ -7,6 +7,8 @@
 #include "FRFStringIds.h"
 #include "QXFileMgr.h"
 
+namespace FRFTool {
+
 class DlgFRFFileMgr : public QXFileMgr {
 public:
     enum FileMode : int {
@@ -46,3 +48,5 @@ private:
 
     int m_nMode;
 };
+
+} // namespace FRFTool

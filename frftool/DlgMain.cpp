@@ -13,6 +13,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 using namespace ToolIds;
 
@@ -174,3 +176,5 @@ namespace FRFPages {
 ToolDialog* CreateMainMenu(CWnd* parent) { return new DlgMain(parent); }
 
 } // namespace FRFPages
+
+} // namespace FRFTool

@@ -6,6 +6,8 @@
 
 #include "ToolDialogMain.h"
 
+namespace FRFTool {
+
 class DlgMain : public ToolDialogMain {
 public:
     enum Function { eHelp = 0, eSetUp = 1, eReview = 2, eStart = 3, eExit = 4, eBrighter = 5, eDarker = 6 };
@@ -30,3 +32,5 @@ public:
 
     void UpdateSoftKeys(int count, int selected);
 };
+
+} // namespace FRFTool

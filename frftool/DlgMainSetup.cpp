@@ -21,6 +21,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 using namespace ToolIds;
 
@@ -589,3 +591,5 @@ namespace FRFPages {
 ToolDialog* CreateSetupPage(CWnd* parent, const QXLib::Str& setupName) { return new DlgMainSetup(parent, setupName); }
 
 } // namespace FRFPages
+
+} // namespace FRFTool

@@ -15,6 +15,8 @@
 #include "SensorDefinition.h"
 #include "ToolSetupDialog.h"
 
+namespace FRFTool {
+
 class DlgMainSetup : public ToolSetupDialog {
 public:
     static constexpr UINT k_nTemplate = 302;
@@ -120,3 +122,5 @@ private:
     std::array<LabelledEnum<FRFParams::INPUT_RANGE>, FRFParams::k_nNumInputs> m_aleChannelRanges;
     QXLib::Str m_strSetupName;
 };
+
+} // namespace FRFTool

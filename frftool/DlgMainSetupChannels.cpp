@@ -11,6 +11,8 @@
 #include "SensorHandler.h"
 #include "ToolStringIds.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 using namespace ToolIds;
 
@@ -361,3 +363,5 @@ void DlgMainSetup::ReadChannelItems()
             m_aleChannelRanges[p].UpdateFromListBoxItem(m_list);
     }
 }
+
+} // namespace FRFTool

@@ -16,6 +16,8 @@
 #include "ToolView.h"
 #include "ViewOptionHandler.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 using namespace ToolIds;
 
@@ -192,3 +194,5 @@ ToolDialog* CreateReviewPage(CWnd* parent, unsigned titleId, const QXLib::Str& p
 }
 
 } // namespace FRFPages
+
+} // namespace FRFTool

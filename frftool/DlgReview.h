@@ -6,6 +6,8 @@
 #include "DlgDisplay.h"
 #include "QXFileMgr.h"
 
+namespace FRFTool {
+
 class DlgReview : public DlgDisplay {
 public:
     enum Function { eExitReview = 0, eNextFile = 1, ePreviousFile = 2, eReviewViewOptions = 3, eSetUp = 4,
@@ -38,3 +40,5 @@ private:
     int m_nFileCount = 0;
     QXLib::Str m_strPath;
 };
+
+} // namespace FRFTool

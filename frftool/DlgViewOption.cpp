@@ -7,6 +7,8 @@
 #include "ToolStringIds.h"
 #include "ViewOptionHandler.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 using namespace ToolIds;
 
@@ -141,3 +143,5 @@ void DlgViewOption::OnEditorClosed(int item)
         QXLOG(2, "Error restoring key info map");
     StopNumericEntry();
 }
+
+} // namespace FRFTool

@@ -8,6 +8,8 @@
 #include "QxConfigListCtrl2.h"
 #include "ToolSetupDialog.h"
 
+namespace FRFTool {
+
 class DlgViewOption : public ToolSetupDialog {
 public:
     static constexpr UINT k_nTemplateId = 305;
@@ -40,3 +42,5 @@ private:
     std::int32_t m_eSelectedOption = 0;
     LabelledEnum<std::int32_t> m_options;
 };
+
+} // namespace FRFTool

@@ -5,6 +5,8 @@
 #include "FRFView.h"
 #include "QXFileMgr.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 
 namespace {
@@ -26,3 +28,5 @@ CDocTemplate* FRFApp::CreateDocTemplate()
 }
 
 FRFParams& GetParams() { return ToolApp::GetApp<FRFApp>()->Params(); }
+
+} // namespace FRFTool

@@ -5,6 +5,8 @@
 #include "FRFParams.h"
 #include "ToolApp.h"
 
+namespace FRFTool {
+
 class FRFApp : public ToolApp {
 public:
     explicit FRFApp(const wchar_t* appName);
@@ -20,3 +22,5 @@ public:
 private:
     FRFParams m_params;
 };
+
+} // namespace FRFTool

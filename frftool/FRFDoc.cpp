@@ -11,6 +11,8 @@
 #include "QXLibLog.h"
 #include "SensorHandler.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 
 namespace {
@@ -279,3 +281,5 @@ bool FRFDoc::LoadDataFile(const QXLib::Str& path)
     }
     return true;
 }
+
+} // namespace FRFTool

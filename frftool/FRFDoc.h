@@ -10,6 +10,8 @@
 #include "QXLibBuf.h"
 #include "QXLibStr.h"
 
+namespace FRFTool {
+
 class FRFDoc : public CDocument {
 public:
     static constexpr int k_nNumChannels = 3;
@@ -80,3 +82,5 @@ private:
     QXLib::Array<long> m_aCoherence[k_nNumChannels];
     int m_nLoadedChannel = -1;
 };
+
+} // namespace FRFTool

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace FRFTool {
+
 namespace FRFGraphZoom {
 
 namespace {
@@ -87,3 +89,5 @@ void Zoom::Follow(double x, double fmax)
 }
 
 } // namespace FRFGraphZoom
+
+} // namespace FRFTool

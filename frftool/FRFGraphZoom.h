@@ -5,6 +5,8 @@
 
 #include "CeTypes.h"
 
+namespace FRFTool {
+
 namespace FRFGraphZoom {
 
 constexpr double k_adExpandFactors[7] = {1, 2, 5, 10, 20, 50, 100};
@@ -36,3 +38,5 @@ struct Zoom {
 };
 
 } // namespace FRFGraphZoom
+
+} // namespace FRFTool

@@ -8,6 +8,8 @@
 class CWnd;
 class ToolDialog;
 
+namespace FRFTool {
+
 namespace FRFPages {
 
 // The setup page for the setup just loaded, titled with its item text.
@@ -25,3 +27,5 @@ ToolDialog* CreateReviewPage(CWnd* parent, unsigned titleId, const QXLib::Str& p
 ToolDialog* CreateMainMenu(CWnd* parent);
 
 } // namespace FRFPages
+
+} // namespace FRFTool

@@ -11,6 +11,8 @@
 #include "QueryDlg.h"
 #include "SensorDefinitionHelper.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 
 namespace {
@@ -568,3 +570,5 @@ bool FRFParams::CheckAutoSettings()
         *this = before;
     return go;
 }
+
+} // namespace FRFTool

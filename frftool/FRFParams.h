@@ -13,6 +13,8 @@
 #include "SensorDefinition.h"
 #include "UnitTranslator.h"
 
+namespace FRFTool {
+
 class FRFParams : public QXDataAcqParamsStr {
 public:
     static constexpr int k_nNumInputs = 4;
@@ -156,3 +158,5 @@ private:
 
 // The parameter set of the running FRF program.
 FRFParams& GetParams();
+
+} // namespace FRFTool

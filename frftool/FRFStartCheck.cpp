@@ -6,6 +6,8 @@
 #include "QueryDlg.h"
 #include "ToolStringIds.h"
 
+namespace FRFTool {
+
 using namespace ToolIds;
 
 namespace {
@@ -26,3 +28,5 @@ bool FRFConfirmStart(FRFParams& params)
     }
     return true;
 }
+
+} // namespace FRFTool

@@ -3,6 +3,10 @@
 // storage the results go to, the automatic values of the last run, and, when ICP power is not
 // automatic, the user's yes. What the checks take over stays only when the start goes ahead.
 
+namespace FRFTool {
+
 class FRFParams;
 
 bool FRFConfirmStart(FRFParams& params);
+
+} // namespace FRFTool

@@ -1,5 +1,7 @@
 #include "FRFText.h"
 
+namespace FRFTool {
+
 namespace FRFText {
 
 QXLib::Str Load(unsigned id)
@@ -27,3 +29,5 @@ QXLib::Str Fill(unsigned id, const QXLib::Str& first, const QXLib::Str& second)
 QXLib::Str Number(double value) { return QXLib::Str::SIFormat(value, -1, 0); }
 
 } // namespace FRFText
+
+} // namespace FRFTool

@@ -4,6 +4,8 @@
 
 #include "QXLibStr.h"
 
+namespace FRFTool {
+
 namespace FRFText {
 
 QXLib::Str Load(unsigned id);
@@ -11,3 +13,5 @@ QXLib::Str Fill(unsigned id, const QXLib::Str& first, const QXLib::Str& second =
 QXLib::Str Number(double value); // the short SI form of a range or value
 
 } // namespace FRFText
+
+} // namespace FRFTool

@@ -6,10 +6,10 @@
 #include "FRFApp.h"
 #include "ToolAppFactory.h"
 
-ToolApp* CreateToolApp() { return new (std::nothrow) FRFApp(L"FRF"); }
+ToolApp* CreateToolApp() { return new (std::nothrow) FRFTool::FRFApp(L"FRF"); }
 
 void DeleteToolApp(ToolApp* app)
 {
-    if (auto* frf = dynamic_cast<FRFApp*>(app))
+    if (auto* frf = dynamic_cast<FRFTool::FRFApp*>(app))
         delete frf;
 }

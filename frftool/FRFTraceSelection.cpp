@@ -4,6 +4,8 @@
 
 #include "ViewOptionHandler.h"
 
+namespace FRFTool {
+
 void FRFTraceSelection::Init(const FRFParams&) { ViewOptionHandler::Instance()->InitTraceViewOption(); }
 
 int FRFTraceSelection::GetViewMode() const { return ViewOptionHandler::Instance()->GetViewMode(); }
@@ -19,3 +21,5 @@ FRFTraceSelection::TraceInfo FRFTraceSelection::GetTrace(int i) const
         return TraceInfo{-1, -1};
     return TraceInfo{input, type};
 }
+
+} // namespace FRFTool

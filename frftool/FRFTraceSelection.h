@@ -4,6 +4,8 @@
 // physical input and a trace type (0 time signal, 1 FRF magnitude with its good-coherence
 // part, 2 FRF phase). The view options page changes the option.
 
+namespace FRFTool {
+
 class FRFParams;
 
 class FRFTraceSelection {
@@ -20,3 +22,5 @@ public:
     int GetTraceCount() const;
     TraceInfo GetTrace(int i) const;
 };
+
+} // namespace FRFTool

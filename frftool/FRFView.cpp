@@ -3,6 +3,8 @@
 #include "DlgMain.h"
 #include "QueryDlg.h"
 
+namespace FRFTool {
+
 void FRFView::OnInitialUpdate()
 {
     ToolView::OnInitialUpdate();
@@ -12,3 +14,5 @@ void FRFView::OnInitialUpdate()
         QueryDlg::MsgBox(L"Error creating first page", MB_OK);
     }
 }
+
+} // namespace FRFTool

@@ -3,7 +3,11 @@
 
 #include "ToolView.h"
 
+namespace FRFTool {
+
 class FRFView : public ToolView {
 public:
     void OnInitialUpdate() override;
 };
+
+} // namespace FRFTool

@@ -9,6 +9,8 @@
 #include "QXLibTime.h"
 #include "QXMtCsv.h"
 
+namespace FRFTool {
+
 namespace {
 
 constexpr double kFullScale = 8388607.0;
@@ -373,3 +375,5 @@ void QXFRFFile::MakeXAxis(const FRFParams& params, int n, QXLib::Array<double>& 
     for (int i = 0; i < n; ++i)
         out[i] = i * step;
 }
+
+} // namespace FRFTool

@@ -14,6 +14,8 @@
 
 class QXMtCsv;
 
+namespace FRFTool {
+
 class QXFRFFile {
 public:
     explicit QXFRFFile(const wchar_t* appName);
@@ -45,3 +47,5 @@ private:
 
     QXLib::Str m_strAppName;
 };
+
+} // namespace FRFTool

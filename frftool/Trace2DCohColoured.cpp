@@ -1,5 +1,7 @@
 #include "Trace2DCohColoured.h"
 
+namespace FRFTool {
+
 Trace2DCohColoured::Trace2DCohColoured(double scale, const wchar_t* yUnits, double xStart, double xEnd,
                                        const wchar_t* xUnits, unsigned long count, const long* data,
                                        DispCpxFormat format)
@@ -38,3 +40,5 @@ void Trace2DCohColoured::Draw(CDC* dc, const RECT& area)
             dc->LineTo(at(i));
     }
 }
+
+} // namespace FRFTool

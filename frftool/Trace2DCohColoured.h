@@ -6,6 +6,8 @@
 
 #include "Trace2DBuffData.h"
 
+namespace FRFTool {
+
 class Trace2DCohColoured : public Trace2DBuffData {
 public:
     Trace2DCohColoured(double scale, const wchar_t* yUnits, double xStart, double xEnd, const wchar_t* xUnits,
@@ -20,3 +22,5 @@ private:
     double m_dFirstX;
     double m_dLastX;
 };
+
+} // namespace FRFTool

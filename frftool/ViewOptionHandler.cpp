@@ -9,6 +9,8 @@
 #include "QXLibGuid.h"
 #include "QXLibLog.h"
 
+namespace FRFTool {
+
 using namespace FRFIds;
 
 namespace {
@@ -157,3 +159,5 @@ void ViewOptionHandler::SetViewMode(std::int32_t viewMode)
     InitTraceViewOption();
     BuildTraces();
 }
+
+} // namespace FRFTool

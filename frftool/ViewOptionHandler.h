@@ -7,6 +7,8 @@
 #include "QXLibBuf.h"
 #include "QXLibSingleton.h"
 
+namespace FRFTool {
+
 class ViewOptionHandler : public QXLib::ManagedSingleton {
 public:
     enum TraceViewOptions : std::int32_t {
@@ -67,3 +69,5 @@ private:
     std::int32_t m_eViewMode = eViewResults;
     std::int32_t m_nReviewChannel = 0;
 };
+
+} // namespace FRFTool

@@ -2,6 +2,8 @@
 
 #include "CNumEdit.h"
 
+namespace Kalvenor {
+
 CNumEdit::~CNumEdit() = default;
 
 QXLib::Str CNumEdit::GetText() const
@@ -41,3 +43,5 @@ BOOL CNumEdit::PreTranslateMessage(MSG* msg)
     }
     return CEdit::PreTranslateMessage(msg);
 }
+
+} // namespace Kalvenor

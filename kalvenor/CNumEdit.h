@@ -7,6 +7,8 @@
 #include "CEdit.h"
 #include "QXLibStr.h"
 
+namespace Kalvenor {
+
 class CNumEdit : public CEdit {
 public:
     CNumEdit() = default;
@@ -22,3 +24,5 @@ private:
 
     bool m_bTyping = false;
 };
+
+} // namespace Kalvenor

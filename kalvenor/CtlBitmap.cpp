@@ -7,6 +7,8 @@
 #include "QXLibLog.h"
 #include "QXLibMem.h"
 
+namespace Kalvenor {
+
 namespace {
 constexpr UINT k_nControlId = 0xFFFF;
 }
@@ -87,3 +89,5 @@ LRESULT CtlBitmap::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return CStatic::WindowProc(message, wParam, lParam);
 }
+
+} // namespace Kalvenor

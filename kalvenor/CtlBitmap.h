@@ -6,6 +6,8 @@
 #include "CStatic.h"
 #include "QXLibStr.h"
 
+namespace Kalvenor {
+
 class CtlBitmap : public CStatic {
 public:
     enum LoadMode : int { eLoadAtCreate = 0, eLoadAtFirstPaint = 1 };
@@ -34,3 +36,5 @@ private:
     HBITMAP m_hBitmap = nullptr;
     bool m_bLoaded = false;
 };
+
+} // namespace Kalvenor

@@ -7,6 +7,8 @@
 #include "QXDialog.h"
 #include "QXLibLog.h"
 
+namespace Kalvenor {
+
 bool CtlMeasResults::c_bTextSwitch = false;
 
 namespace {
@@ -252,3 +254,5 @@ void CtlMeasResults::DrawItem(const DRAWITEMSTRUCT* pDraw)
     dc->SelectObject(oldPen);
     dc->RestoreDC(saved);
 }
+
+} // namespace Kalvenor

@@ -9,6 +9,8 @@
 #include "CtlMeasResultsIfc.h"
 #include "QXLibBuf.h"
 
+namespace Kalvenor {
+
 class CtlMeasResults : public CListCtrl {
 public:
     CtlMeasResults() = default;
@@ -54,3 +56,5 @@ private:
 
     static bool c_bTextSwitch;
 };
+
+} // namespace Kalvenor

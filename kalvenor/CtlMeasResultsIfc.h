@@ -5,8 +5,12 @@
 #include "CeTypes.h"
 #include "QXLibStr.h"
 
+namespace Kalvenor {
+
 class CtlMeasResultsIfc {
 public:
     virtual ~CtlMeasResultsIfc() = default;
     virtual void GetCellText(int nRow, int nColumn, bool bAlternate, QXLib::Str& text, COLORREF& colour) = 0;
 };
+
+} // namespace Kalvenor

@@ -22,6 +22,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 using namespace ToolIds;
 
@@ -407,3 +409,5 @@ namespace KlvPages {
 ToolDialog* CreateMeasurement(CWnd* parent, int measIdx, int returnId) { return new DlgDataAcq(measIdx, returnId, parent); }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

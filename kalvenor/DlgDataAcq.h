@@ -17,6 +17,8 @@
 class KlvAcqParams;
 class QXMtCsv;
 
+namespace Kalvenor {
+
 class DlgDataAcq : public ToolDialog {
 public:
     using ParamsArray = QXLib::Array<QXLib::SmartPtr<QXAqe::Params>>;
@@ -79,3 +81,5 @@ private:
     int m_nCurrentAcqChn = -1;
     bool m_bLeaving = false;
 };
+
+} // namespace Kalvenor

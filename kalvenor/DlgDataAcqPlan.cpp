@@ -13,6 +13,8 @@
 #include "TriggerSetup.h"
 #include "TriggerSetupDaq.h"
 
+namespace Kalvenor {
+
 namespace {
 
 const int kEnvelopeClasses[] = {0, 1, 2, 3, 4};
@@ -226,3 +228,5 @@ bool DlgDataAcq::SetupAcqParams(int nMeasIdx, ParamsArray& arrParams)
     }
     return added;
 }
+
+} // namespace Kalvenor

@@ -12,6 +12,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 using namespace ToolIds;
 
@@ -184,3 +186,5 @@ ToolDialog* CreateJobInfoBeforeStoredResults(CWnd* parent)
 }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

@@ -7,6 +7,8 @@
 #include "QxConfigListCtrl2.h"
 #include "ToolSetupDialog.h"
 
+namespace Kalvenor {
+
 class DlgJobInfo : public ToolSetupDialog {
 public:
     // The job data that this page edits.
@@ -47,3 +49,5 @@ private:
     int m_nTechnicianRow = 2;
     int m_nMode;
 };
+
+} // namespace Kalvenor

@@ -20,6 +20,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 using namespace ToolIds;
 
@@ -376,3 +378,5 @@ namespace KlvPages {
 ToolDialog* CreateMainMenu(CWnd* parent) { return new DlgMain(parent); }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

@@ -9,6 +9,8 @@
 #include "QXLibStr.h"
 #include "ToolDialog.h"
 
+namespace Kalvenor {
+
 class DlgMain : public ToolDialog {
 public:
     enum Command { eCmdHelp = 0, eCmdStored = 1, eCmdExit = 2, eCmdBrighter = 3, eCmdDarker = 4 };
@@ -49,3 +51,5 @@ private:
     bool m_bImageListCreated = false;
     QXCListCtrlCustomDraw m_ctlList;
 };
+
+} // namespace Kalvenor

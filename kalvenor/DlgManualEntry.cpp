@@ -18,6 +18,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 using namespace ToolIds;
 
@@ -238,3 +240,5 @@ ToolDialog* CreateProcessEntry(CWnd* parent, int measIdx, int returnId, bool fro
 }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

@@ -13,6 +13,8 @@ namespace QXKlv {
 class Results;
 }
 
+namespace Kalvenor {
+
 class DlgManualEntry : public ToolDialog {
 public:
     enum Kind : int { eKindProcessTacho = 0, eKindProcessUser = 1, eKindRunningSpeed = 2 };
@@ -67,3 +69,5 @@ private:
     int m_eAlarmRegion;
     QXKlv::Results* m_pResults;
 };
+
+} // namespace Kalvenor

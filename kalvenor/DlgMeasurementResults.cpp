@@ -13,6 +13,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 using namespace ToolIds;
 
@@ -491,3 +493,5 @@ namespace KlvPages {
 ToolDialog* CreateResults(CWnd* parent) { return new DlgMeasurementResults(parent); }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

@@ -12,6 +12,8 @@ namespace QXKlv {
 class Results;
 }
 
+namespace Kalvenor {
+
 class QXFormattedTable;
 
 class DlgMeasurementResults : public ToolDialog, public CtlMeasResultsIfc {
@@ -89,3 +91,5 @@ private:
     PictureLoader m_picLoader;
     bool m_bGraphics = false;
 };
+
+} // namespace Kalvenor

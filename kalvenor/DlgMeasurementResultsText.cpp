@@ -12,6 +12,8 @@
 #include "QXLibPlat.h"
 #include "QXLibTime.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 
 namespace {
@@ -100,3 +102,5 @@ void DlgMeasurementResults::AddTextRows(QXFormattedTable& table)
         table.AddDataRow(line);
     }
 }
+
+} // namespace Kalvenor

@@ -15,6 +15,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 using namespace ToolIds;
 
@@ -194,3 +196,5 @@ namespace KlvPages {
 ToolDialog* CreateOperatorID(CWnd* parent) { return new DlgOperatorID(parent); }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

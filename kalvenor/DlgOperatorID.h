@@ -7,6 +7,8 @@
 #include "KlvOperatorList.h"
 #include "ToolDialog.h"
 
+namespace Kalvenor {
+
 class DlgOperatorID : public ToolDialog {
 public:
     enum Key : int { eKeyBack = 0, eKeyDeleteList = 1, eKeyAdd = 2, eKeyDeleteSelected = 3, eKeySelect = 4,
@@ -43,3 +45,5 @@ private:
     CListCtrl m_list;
     int m_nItems = 0;
 };
+
+} // namespace Kalvenor

@@ -14,6 +14,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 using namespace ToolIds;
 
@@ -128,3 +130,5 @@ namespace KlvPages {
 ToolDialog* CreateReview(CWnd* parent, const QXLib::Str& path) { return new DlgReviewMeasurements(parent, path); }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

@@ -6,6 +6,8 @@
 
 #include "DlgMeasurementResults.h"
 
+namespace Kalvenor {
+
 class DlgReviewMeasurements : public DlgMeasurementResults {
 public:
     enum ReviewCommand { eCmdPrint = 11 };
@@ -32,3 +34,5 @@ public:
 private:
     QXLib::Str m_strFileName;
 };
+
+} // namespace Kalvenor

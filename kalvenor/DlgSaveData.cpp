@@ -13,6 +13,8 @@
 #include "QueryDlg.h"
 #include "ToolStringIds.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 using namespace ToolIds;
 
@@ -126,3 +128,5 @@ namespace KlvPages {
 ToolDialog* CreateSavePage(CWnd* parent) { return new DlgSaveData(parent); }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

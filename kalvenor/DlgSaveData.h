@@ -7,6 +7,8 @@
 
 #include "KlvFileMgr.h"
 
+namespace Kalvenor {
+
 class DlgSaveData : public KlvFileMgr {
 public:
     // Answers of the overwrite question.
@@ -34,3 +36,5 @@ private:
     // file was not written.
     bool Save(const QXLib::Str& path);
 };
+
+} // namespace Kalvenor

@@ -6,6 +6,8 @@
 #include "KlvJobStart.h"
 #include "KlvPages.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 
 namespace {
@@ -44,3 +46,5 @@ namespace KlvPages {
 ToolDialog* CreateSetupChooser(CWnd* parent, const QXLib::Str& groupFolder) { return new DlgSetups(parent, groupFolder); }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

@@ -4,6 +4,8 @@
 
 #include "KlvFileMgr.h"
 
+namespace Kalvenor {
+
 class DlgSetups : public KlvFileMgr {
 public:
     DlgSetups(CWnd* parent, const QXLib::Str& groupFolder);
@@ -14,3 +16,5 @@ public:
     int RefreshList() override;
     void ShowModeHelp() override;
 };
+
+} // namespace Kalvenor

@@ -11,6 +11,8 @@
 #include "QXLibLog.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 
 namespace {
@@ -97,3 +99,5 @@ namespace KlvPages {
 ToolDialog* CreateStoredResults(CWnd* parent) { return new DlgViewStoredMeasurements(parent, QXLib::Str()); }
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

@@ -6,6 +6,8 @@
 
 #include "KlvFileMgr.h"
 
+namespace Kalvenor {
+
 class DlgViewStoredMeasurements : public KlvFileMgr {
 public:
     DlgViewStoredMeasurements(CWnd* parent, const QXLib::Str& initialName);
@@ -25,3 +27,5 @@ private:
     // The page goes back to the main menu after a resume that could not start.
     void ResumeFailed();
 };
+
+} // namespace Kalvenor

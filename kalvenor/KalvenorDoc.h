@@ -4,8 +4,12 @@
 
 #include "CDocument.h"
 
+namespace Kalvenor {
+
 class KalvenorDoc : public CDocument {
 public:
     KalvenorDoc();
     ~KalvenorDoc() override;
 };
+
+} // namespace Kalvenor

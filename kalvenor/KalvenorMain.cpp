@@ -6,11 +6,11 @@
 #include "QXLibMem.h"
 #include "ToolAppFactory.h"
 
-ToolApp* CreateToolApp() { return new (std::nothrow) KlvApp(L"Klv"); }
+ToolApp* CreateToolApp() { return new (std::nothrow) Kalvenor::KlvApp(L"Klv"); }
 
 void DeleteToolApp(ToolApp* app)
 {
     if (QXLib::_IsValidPtr(app))
-        if (auto* klv = dynamic_cast<KlvApp*>(app))
+        if (auto* klv = dynamic_cast<Kalvenor::KlvApp*>(app))
             delete klv;
 }

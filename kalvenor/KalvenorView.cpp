@@ -4,6 +4,8 @@
 #include "KlvPages.h"
 #include "ToolDialog.h"
 
+namespace Kalvenor {
+
 void KalvenorView::OnInitialUpdate()
 {
     ToolView::OnInitialUpdate();
@@ -13,3 +15,5 @@ void KalvenorView::OnInitialUpdate()
         AfxMessageBox(L"Error creating first page", MB_OK);
     }
 }
+
+} // namespace Kalvenor

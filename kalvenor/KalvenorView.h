@@ -3,7 +3,11 @@
 
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 class KalvenorView : public ToolView {
 public:
     void OnInitialUpdate() override;
 };
+
+} // namespace Kalvenor

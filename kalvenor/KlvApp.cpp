@@ -15,6 +15,8 @@
 
 #include <cwchar>
 
+namespace Kalvenor {
+
 namespace {
 
 bool g_bEditionUndecided = true;
@@ -200,3 +202,5 @@ QXLib::Str KlvApp::GetSetupGroupName()
 KlvApp* GetKlvApp() { return ToolApp::GetApp<KlvApp>(); }
 
 QXKlv::Results* GetKlvResults() { return GetKlvApp()->GetResults().Get(); }
+
+} // namespace Kalvenor

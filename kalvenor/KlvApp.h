@@ -10,6 +10,8 @@
 #include "QXLibStr.h"
 #include "ToolApp.h"
 
+namespace Kalvenor {
+
 class KlvApp : public ToolApp {
 public:
     // The job's fields as the job-information page keeps them.
@@ -66,3 +68,5 @@ private:
 KlvApp* GetKlvApp();
 // The current results; null when there are none.
 QXKlv::Results* GetKlvResults();
+
+} // namespace Kalvenor

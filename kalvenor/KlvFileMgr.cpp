@@ -11,6 +11,8 @@
 #include "QXLibPlat.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 namespace {
 // "StatusBar.txt" is one status line; a larger file is not one.
 constexpr std::uint64_t k_nMaxStatusFileBytes = 4096;
@@ -90,3 +92,5 @@ QXLib::Str KlvFileMgr::KeypadStatusText(UINT fourKeysText, UINT sixKeysText)
     text.LoadStringW(id);
     return text;
 }
+
+} // namespace Kalvenor

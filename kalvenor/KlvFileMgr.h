@@ -5,6 +5,8 @@
 
 #include "QXFileMgr.h"
 
+namespace Kalvenor {
+
 class KlvFileMgr : public QXFileMgr {
 public:
     static constexpr const wchar_t* k_szCaptionProbe = L"Dummy.ccs";
@@ -31,3 +33,5 @@ public:
     // joined with the saved-results folder of the job.
     static QXLib::Str GetSavedResultsFolder();
 };
+
+} // namespace Kalvenor

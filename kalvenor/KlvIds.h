@@ -5,6 +5,8 @@
 
 #include "KlvStringIds.h"
 
+namespace Kalvenor {
+
 namespace KlvIds {
 
 // Page templates.
@@ -31,3 +33,5 @@ constexpr unsigned IDB_GROUP_SMALL = 702;
 constexpr unsigned IDB_GROUP_LARGE = 701;
 
 } // namespace KlvIds
+
+} // namespace Kalvenor

@@ -5,6 +5,8 @@
 #include "QXLibGuid.h"
 #include "QXLibRegistry.h"
 
+namespace Kalvenor {
+
 namespace {
 const QXLib::Guid g_guidJobData(L"{C471B161-F98E-4583-BE30-035AB62638E2}");
 }
@@ -97,3 +99,5 @@ void KlvJobData::GetJobFields(QXLib::Str& client, QXLib::Str& machine, QXLib::St
     machine = job->GetMachine();
     technician = job->GetTechnician();
 }
+
+} // namespace Kalvenor

@@ -7,6 +7,8 @@
 #include "QXLibSingleton.h"
 #include "QXLibStr.h"
 
+namespace Kalvenor {
+
 class KlvJobData : public QXLib::ManagedSingleton {
 public:
     static constexpr const wchar_t* k_szRegistryKey = L"Software\\Quorvane\\Rotavik";
@@ -48,3 +50,5 @@ private:
     QXLib::Str m_strSavedMachine;
     QXLib::Str m_strSavedTechnician;
 };
+
+} // namespace Kalvenor

@@ -15,6 +15,8 @@
 #include "ToolStringIds.h"
 #include "ToolView.h"
 
+namespace Kalvenor {
+
 using namespace KlvIds;
 using namespace ToolIds;
 
@@ -77,3 +79,5 @@ bool OpenSetup(ToolDialog* page, const QXLib::Str& path)
 }
 
 } // namespace KlvJobStart
+
+} // namespace Kalvenor

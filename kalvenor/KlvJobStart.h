@@ -7,6 +7,8 @@
 
 class ToolDialog;
 
+namespace Kalvenor {
+
 namespace KlvJobStart {
 
 // Starts a job on the setup file at path and replaces page by the next page; false when the
@@ -15,3 +17,5 @@ namespace KlvJobStart {
 bool OpenSetup(ToolDialog* page, const QXLib::Str& path);
 
 } // namespace KlvJobStart
+
+} // namespace Kalvenor

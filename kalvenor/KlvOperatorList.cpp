@@ -5,6 +5,8 @@
 #include "QXLibBuf.h"
 #include "QXLibFileSys.h"
 
+namespace Kalvenor {
+
 bool KlvOperatorList::Read(QXLib::Str& text, std::vector<QXLib::Str>& lines) const
 {
     text.Empty();
@@ -68,3 +70,5 @@ bool KlvOperatorList::Remove(const QXLib::Str& id) const
     }
     return kept.SaveToFile(m_strPath, 1, 0);
 }
+
+} // namespace Kalvenor

@@ -6,6 +6,8 @@
 
 #include "QXLibStr.h"
 
+namespace Kalvenor {
+
 class KlvOperatorList {
 public:
     static constexpr const wchar_t* k_szFileName = L"OperatorID.txt";
@@ -29,3 +31,5 @@ private:
 
     QXLib::Str m_strPath;
 };
+
+} // namespace Kalvenor

@@ -8,6 +8,8 @@
 class CWnd;
 class ToolDialog;
 
+namespace Kalvenor {
+
 namespace KlvPages {
 
 // The main menu.
@@ -35,3 +37,5 @@ ToolDialog* CreateProcessEntry(CWnd* parent, int measIdx, int returnId, bool fro
 ToolDialog* CreateSavePage(CWnd* parent);
 
 } // namespace KlvPages
+
+} // namespace Kalvenor

@@ -7,6 +7,8 @@
 #include "QXLibPlat.h"
 #include "QXLibTime.h"
 
+namespace Kalvenor {
+
 namespace {
 
 const wchar_t* const k_aszEnvelopeUnits[] = {L"gE1 (5Hz-100Hz)", L"gE2 (50Hz-1kHz)", L"gE3 (500Hz-10kHz)",
@@ -140,3 +142,5 @@ bool KlvResultsCsv::Write(const QXKlv::Results& results, const QXLib::Str& resul
     }
     return true;
 }
+
+} // namespace Kalvenor

@@ -7,6 +7,8 @@
 #include "QXKlvResults.h"
 #include "QXLibStr.h"
 
+namespace Kalvenor {
+
 class KlvResultsCsv {
 public:
     // "Pump1.ccr" gives "Pump1.csv" in the same folder.
@@ -31,3 +33,5 @@ private:
     static void AddMeasurements(const QXKlv::Results& results, QXLib::Str& text);
     static void AddProcessMeasurements(const QXKlv::Results& results, QXLib::Str& text);
 };
+
+} // namespace Kalvenor

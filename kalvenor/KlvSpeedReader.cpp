@@ -8,6 +8,8 @@
 #include "TriggerSetup.h"
 #include "TriggerSetupDaq.h"
 
+namespace Kalvenor {
+
 namespace KlvSpeedReader {
 
 namespace {
@@ -67,3 +69,5 @@ bool Read(double& rpm)
 }
 
 } // namespace KlvSpeedReader
+
+} // namespace Kalvenor

@@ -3,6 +3,8 @@
 // the user has not typed: the trigger is armed from the common trigger settings, then the
 // acquisition interface reports a speed whenever one is ready.
 
+namespace Kalvenor {
+
 namespace KlvSpeedReader {
 
 // Arms the tachometer trigger (edge and mode from the common settings, the default fixed
@@ -12,3 +14,5 @@ void Start();
 bool Read(double& rpm);
 
 } // namespace KlvSpeedReader
+
+} // namespace Kalvenor

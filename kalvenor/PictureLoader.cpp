@@ -7,6 +7,8 @@
 #include "QXLibPlat.h"
 #include "QXWinTypes.h"
 
+namespace Kalvenor {
+
 PictureLoader::~PictureLoader() { StopThread(0, QXLib::k_nInfinite); }
 
 void PictureLoader::SetSource(const QXKlv::Setup& setup)
@@ -54,3 +56,5 @@ unsigned PictureLoader::ThreadFnc()
     m_bDone = true;
     return 0;
 }
+
+} // namespace Kalvenor

@@ -11,6 +11,8 @@
 #include "QXLibStr.h"
 #include "QXLibThread.h"
 
+namespace Kalvenor {
+
 class PictureLoader : public QXLib::Thread {
 public:
     static constexpr int k_nFormatBmp = 1;
@@ -48,3 +50,5 @@ private:
     std::atomic<bool> m_bWritten{false};
     bool m_bStarted = false;
 };
+
+} // namespace Kalvenor

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Kalvenor {
+
 namespace {
 const wchar_t* const k_szLineEnd = L"\r\n";
 }
@@ -111,3 +113,5 @@ void QXFormattedTable::Render(QXLib::Str& out) const
         out += MakeRowLine(m_arrData, r);
     out += separatorLine;
 }
+
+} // namespace Kalvenor

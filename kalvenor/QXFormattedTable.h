@@ -8,6 +8,8 @@
 
 #include "QXLibStr.h"
 
+namespace Kalvenor {
+
 class QXFormattedTable {
 public:
     static constexpr const wchar_t* k_szEmptyCell = L"EMPTY";
@@ -43,3 +45,5 @@ private:
     int m_nColumns;
     std::vector<int> m_arrWidths;
 };
+
+} // namespace Kalvenor

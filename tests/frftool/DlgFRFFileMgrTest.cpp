@@ -9,6 +9,8 @@
 #include "QXLibFileSys.h"
 #include "TestSupport.h"
 
+using namespace FRFTool;
+
 namespace {
 
 // Sixty lines of parameters, then data lines: a measurement; without them: a setup.

@@ -13,6 +13,8 @@
 #include "QXLibSingleton.h"
 #include "TestSupport.h"
 
+using namespace FRFTool;
+
 namespace {
 
 struct ChannelCase {

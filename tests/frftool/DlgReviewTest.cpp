@@ -8,6 +8,8 @@
 #include "DlgReview.h"
 #include "TestSupport.h"
 
+using namespace FRFTool;
+
 namespace {
 
 std::string Measurement()

@@ -3,6 +3,8 @@
 #include "FRFDoc.h"
 #include "QXFileMgr.h"
 
+using namespace FRFTool;
+
 TEST(FRFDoc, ChannelFileNames)
 {
     for (const wchar_t* name : {L"A.csv", L"-X", L"AX.csv"})

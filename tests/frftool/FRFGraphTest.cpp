@@ -7,6 +7,8 @@
 #include "SendraDisplayPort.h"
 #include "Trace2DCohColoured.h"
 
+using namespace FRFTool;
+
 using namespace FRFGraphZoom;
 
 TEST(FRFGraphZoom, GraphsShareThePlaceholder)

@@ -3,6 +3,8 @@
 #include "FRFParams.h"
 #include "TestSupport.h"
 
+using namespace FRFTool;
+
 TEST(FRFParams, InputChannelTable)
 {
     FRFParams p;

@@ -15,6 +15,8 @@
 #include "QXFRFFile.h"
 #include "QXLibDevicePath.h"
 
+using namespace FRFTool;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -83,7 +85,7 @@ TEST_F(FrfSetupPageRun, ChangedItemsAreSavedAsASetupAndReadBack)
     ASSERT_EQ(0, Run(script));
 
     EXPECT_NE(std::string::npos,
-              ReadText(Out() / "setup.txt").find("object=DlgMainSetup id=0 text=\"FRF: Beam\""));
+              ReadText(Out() / "setup.txt").find("object=FRFTool::DlgMainSetup id=0 text=\"FRF: Beam\""));
     EXPECT_NE(std::string::npos, ReadText(Out() / "files.txt").find("text=\"Save Setup\""));
 
     std::vector<fs::path> saved;
@@ -92,7 +94,7 @@ TEST_F(FrfSetupPageRun, ChangedItemsAreSavedAsASetupAndReadBack)
     ASSERT_EQ(1u, saved.size());
     const std::string title = saved[0].stem().string();
     EXPECT_NE(std::string::npos, ReadText(Out() / "saved.txt")
-                                     .find("object=DlgMainSetup id=0 text=\"FRF: " + title + "\""))
+                                     .find("object=FRFTool::DlgMainSetup id=0 text=\"FRF: " + title + "\""))
         << "back on the setup page, titled with the saved name";
 
     QXLib::DeviceRoot::Set(m_dir / "DeviceRoot");
@@ -124,8 +126,8 @@ TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
     script += Keys("Down", k_nAveragesRow) + "type 7\nkey Enter\nshot odd.png\nkey F5\nkey Fire\ntree started.txt\n";
     ASSERT_EQ(0, Run(script));
     EXPECT_NE(std::string::npos,
-              ReadText(Out() / "opened.txt").find("object=DlgMainSetup id=0 text=\"FRF: Odd\""));
-    EXPECT_NE(std::string::npos, ReadText(Out() / "started.txt").find("object=DlgDisplay"));
+              ReadText(Out() / "opened.txt").find("object=FRFTool::DlgMainSetup id=0 text=\"FRF: Odd\""));
+    EXPECT_NE(std::string::npos, ReadText(Out() / "started.txt").find("object=FRFTool::DlgDisplay"));
 
     QXLib::DeviceRoot::Set(m_dir / "DeviceRoot");
     QXFRFFile file(L"FRF");

@@ -5,6 +5,8 @@
 #include "QXLibFileSys.h"
 #include "TestSupport.h"
 
+using namespace FRFTool;
+
 namespace {
 
 QXLib::Array<long> Counts(std::initializer_list<long> values)

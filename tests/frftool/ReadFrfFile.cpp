@@ -13,6 +13,8 @@
 #include "QXFRFFile.h"
 #include "QXLibDevicePath.h"
 
+using namespace FRFTool;
+
 namespace {
 
 bool AllFinite(const QXLib::Array<double>& values)

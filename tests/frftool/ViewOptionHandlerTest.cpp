@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 #include "ViewOptionHandler.h"
 
+using namespace FRFTool;
+
 namespace {
 
 std::vector<int> Offered(int viewMode, int inputChannels)

@@ -19,6 +19,8 @@
 #include "QueryAnswerer.h"
 #include "ToolTestFixture.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 constexpr double k_dG = 9.80665;

@@ -12,6 +12,8 @@
 #include "QXLibPlat.h"
 #include "TestSupport.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 class DlgDataAcqPlanTest : public ::testing::Test {

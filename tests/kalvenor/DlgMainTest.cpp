@@ -15,6 +15,8 @@
 #include "QueryAnswerer.h"
 #include "ToolTestFixture.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 std::string Resource(const char* relative)

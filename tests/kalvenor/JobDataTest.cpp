@@ -8,6 +8,8 @@
 #include "QXLibSingleton.h"
 #include "TestSupport.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 class JobDataTest : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include "QXLibFileSys.h"
 #include "TestSupport.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 class KlvAppTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include "KlvOperatorList.h"
 #include "TestSupport.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 class KlvOperatorListTest : public ::testing::Test {

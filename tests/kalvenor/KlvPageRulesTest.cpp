@@ -12,6 +12,8 @@
 #include "QXKlvResults.h"
 #include "TestSupport.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 const QXLib::Str k_strFolder = L"\\Internal Disk\\Analyser\\Kalv";

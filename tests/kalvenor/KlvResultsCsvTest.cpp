@@ -6,6 +6,8 @@
 #include "KlvResultsCsv.h"
 #include "TestSupport.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 // Two locations of three directions, bands A (mm/s) and B (gE2), grades Good/Bad, and one

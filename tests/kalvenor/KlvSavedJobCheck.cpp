@@ -16,6 +16,8 @@
 #include "QXKlvResults.h"
 #include "QXLibDevicePath.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 int g_nErrors = 0;

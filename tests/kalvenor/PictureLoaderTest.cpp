@@ -6,6 +6,8 @@
 #include "PictureLoader.h"
 #include "TestSupport.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 const QXLib::Str k_strFile = L"\\$$$KlvMachinePicture$$$.bmp";

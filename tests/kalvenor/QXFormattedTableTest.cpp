@@ -5,6 +5,8 @@
 
 #include "QXFormattedTable.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 std::wstring Render(const QXFormattedTable& table)

@@ -10,6 +10,8 @@
 #include "KlvApp.h"
 #include "ToolTestFixture.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 using D = DlgMeasurementResults;

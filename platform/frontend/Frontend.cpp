@@ -165,7 +165,8 @@ int Run(int argc, char** argv, WinMainFunction winMain)
     std::shared_ptr<Ce::InputSource> input;
     std::shared_ptr<HeadlessRunner> headless;
     if (o.IsHeadless()) {
-        QXLib::Clock::SetVirtual(true); // this thread drives time and runs the program's windows
+        QXLib::Clock::SetVirtual(true); // this thread runs the program's windows and the script
+        QXLib::Clock::SetThreadName("UI thread");
         headless = std::make_shared<HeadlessRunner>(*player, device);
         input = headless;
     } else {

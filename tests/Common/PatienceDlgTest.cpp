@@ -39,8 +39,8 @@ protected:
         host.DestroyWindow();
         DialogBoxTest::TearDown();
     }
-    // Long enough for the busy thread to look at the count a few times.
-    static void LetTheBusyThreadRun() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+    // The busy thread takes its turn and looks at the count; no time passes.
+    static void LetTheBusyThreadRun() { QXTest::Settle(); }
 
     CWnd host;
 };

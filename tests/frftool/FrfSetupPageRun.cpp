@@ -47,8 +47,13 @@ protected:
         fs::remove_all(Out());
         fs::create_directories(Out());
     }
-    // Screenshots and tree dumps stay in the build folder to be looked at.
-    static fs::path Out() { return fs::path(QX_TEST_SHOTS) / "setup_page"; }
+    // Screenshots and tree dumps stay in the build folder to be looked at, a folder per test
+    // (CTest may run the tests side by side).
+    static fs::path Out()
+    {
+        return fs::path(QX_TEST_SHOTS) / "setup_page" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
     void TearDown() override
     {
         std::error_code ec;

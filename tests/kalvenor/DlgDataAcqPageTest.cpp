@@ -7,7 +7,7 @@
 #include <memory>
 #include <numbers>
 
-#include "../platform/acq/AqeTestDrive.h"
+#include "TestSupport.h"
 #include "CWinApp.h"
 #include "DataAcquisition.h"
 #include "DlgDataAcq.h"
@@ -113,7 +113,7 @@ protected:
     // Lets the engine and the page's timer run until the page has evaluated and left.
     bool RunUntil(const std::function<bool()>& done)
     {
-        return QXTest::DriveClockUntil([&] {
+        return QXTest::RunUntil([&] {
             Pump();
             return done();
         });

@@ -10,7 +10,7 @@
 #include "QXAqeEngine.h"
 #include "QXAqeScaling.h"
 #include "QXLibClock.h"
-#include "AqeTestDrive.h"
+#include "TestSupport.h"
 #include "TestSupport.h"
 
 using namespace QXAqe;
@@ -111,7 +111,7 @@ protected:
 
     static bool WaitDone(Streamer& s)
     {
-        return QXTest::DriveClockUntil([&] { return s.IsDone() || (s.IsAborted() && !s.IsRunning()); });
+        return QXTest::RunUntil([&] { return s.IsDone() || (s.IsAborted() && !s.IsRunning()); });
     }
 
     QXTest::VirtualClock m_clock;
@@ -225,7 +225,7 @@ TEST_F(AqeEngine, StopEndsALongRunAndReleaseLetsGo)
     e->SetStreamer(QXLib::SmartPtr<Streamer>(streamer.Get()));
     const int refs = streamer->GetSmartPtrRefCnt();
     ASSERT_TRUE(e->Start(1));
-    ASSERT_TRUE(QXTest::DriveClockUntil([&] { return streamer->GetNumProcessed() >= 1; }));
+    ASSERT_TRUE(QXTest::RunUntil([&] { return streamer->GetNumProcessed() >= 1; }));
     EXPECT_TRUE(e->Stop());
     EXPECT_FALSE(streamer->IsRunning());
     EXPECT_LT(streamer->Blocks().size(), 50u);

@@ -7,6 +7,7 @@
 
 #include "CWinApp.h"
 #include "CeTestSupport.h"
+#include "QXLibClock.h"
 #include "TestSupport.h"
 
 using CeTest::RecordingWnd;
@@ -59,13 +60,13 @@ TEST_F(CeMessages, PostFromAnotherThreadWakesTheLoop)
     ASSERT_TRUE(w.CreateTop());
     Drain();
     HWND hwnd = w.m_hWnd;
-    std::thread poster([hwnd] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    QXLib::ClockThread poster("poster", [hwnd] {
+        QXLib::Clock::Sleep(30);
         ::PostMessage(hwnd, WM_APP + 2, 7, 0);
     });
     MSG msg;
     ASSERT_TRUE(::GetMessage(&msg, nullptr, 0, 0));
-    poster.join();
+    poster.Join();
     EXPECT_EQ(WM_APP + 2, msg.message);
     EXPECT_EQ(7u, msg.wParam);
 }
@@ -76,8 +77,8 @@ TEST_F(CeMessages, SendFromAnotherThreadIsRefusedAndLogged)
     ASSERT_TRUE(w.CreateTop());
     QXTest::LogCapture log;
     LRESULT result = 1;
-    std::thread sender([&] { result = ::SendMessage(w.m_hWnd, WM_APP + 3, 0, 0); });
-    sender.join();
+    QXLib::ClockThread sender("sender", [&] { result = ::SendMessage(w.m_hWnd, WM_APP + 3, 0, 0); });
+    sender.Join();
     EXPECT_EQ(0, result);
     EXPECT_EQ(0, w.Count(WM_APP + 3));
     EXPECT_TRUE(log.Contains("PostMessage"));
@@ -260,7 +261,7 @@ TEST_F(CeMessages, AThreadOwnsTheWindowsItCreatesAndRunsTheirMessages)
     std::atomic<bool> gotPost{false};
     std::atomic<int> paints{0};
     std::atomic<bool> stop{false};
-    std::thread busy([&] {
+    QXLib::ClockThread busy("busy", [&] {
         RecordingWnd own;
         own.CreateEx(WS_EX_TOPMOST, nullptr, L"busy", WS_POPUP | WS_VISIBLE, RECT{50, 50, 150, 150}, nullptr, 0);
         popup = own.m_hWnd;
@@ -270,16 +271,16 @@ TEST_F(CeMessages, AThreadOwnsTheWindowsItCreatesAndRunsTheirMessages)
                 ::DispatchMessage(&msg);
             gotPost = own.Count(WM_APP + 9) > 0;
             paints = own.Count(WM_PAINT);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            QXLib::Clock::Sleep(1);
         }
         own.DestroyWindow();
     });
     while (!popup.load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QXLib::Clock::Sleep(1);
     EXPECT_TRUE(::PostMessage(popup.load(), WM_APP + 9, 0, 0));
     EXPECT_EQ(0, ::SendMessage(popup.load(), WM_APP + 9, 0, 0)); // not from this thread
     for (int i = 0; i < 2000 && !(gotPost.load() && paints.load() > 0); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QXLib::Clock::Sleep(1);
     EXPECT_TRUE(gotPost.load());
     EXPECT_GT(paints.load(), 0);
     // The UI thread keeps the focus and paints only its own windows.
@@ -288,7 +289,7 @@ TEST_F(CeMessages, AThreadOwnsTheWindowsItCreatesAndRunsTheirMessages)
     Drain();
     EXPECT_EQ(0, page.Count(WM_APP + 9));
     stop = true;
-    busy.join();
+    busy.Join();
     EXPECT_FALSE(::IsWindow(popup.load()));
 }
 

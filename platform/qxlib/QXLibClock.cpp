@@ -140,9 +140,6 @@ Record* PickNext(ClockState& s)
             r->bTimedOut = true;
             Enqueue(s, r);
         }
-        // A predicate may read the clock: those waits look again once the due ones have run.
-        for (Record* r : s.threads)
-            if (r->state == State::eWaiting && r->bRetest) Enqueue(s, r);
     }
 }
 

@@ -46,8 +46,9 @@ public:
     static void Sleep(std::uint32_t ms);
 
     // Waits until pred() holds (true) or timeoutMs passes (false). pred runs on the waiting
-    // thread under the clock's wait lock: it must be quick, may read the clock, and must not
-    // call Notify, Advance or wait, nor take locks that notifiers hold while they call Notify.
+    // thread under the clock's wait lock: it must be quick, must not call Notify, Advance or
+    // wait, nor take locks that notifiers hold while they call Notify. It is looked at again
+    // after a Notify, not when time passes: a wait for a moment of time is its time-out.
     // what names the awaited thing for the report of a stuck run.
     static bool WaitUntil(const std::function<bool()>& pred, std::uint32_t timeoutMs,
                           const char* what = "a condition");

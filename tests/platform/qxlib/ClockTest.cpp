@@ -44,14 +44,17 @@ TEST(Clock, VirtualWaitEndsAtTheVirtualDeadlineOrWhenSignalled)
     EXPECT_EQ(0, result.load());
     EXPECT_EQ(t0 + 60000, Clock::GetTickCount64());
 
-    // A predicate may read the clock itself: a wait for a moment of virtual time.
+    // The driver's own time passes as a sleep: the waiter wakes at its deadline, in between.
     const auto due = Clock::GetTickCount64() + 100;
+    std::uint64_t wokeAt = 0;
     ClockThread timed("timed", [&] {
-        result = Clock::WaitUntil([due] { return Clock::GetTickCount64() >= due; }, QXLib::k_nInfinite) ? 1 : 0;
+        result = Clock::WaitUntil([&] { return flag.load(); }, 40) ? 1 : 0;
+        wokeAt = Clock::GetTickCount64();
     });
     clock.Advance(100);
+    EXPECT_EQ(due - 60, wokeAt);
     timed.Join();
-    EXPECT_EQ(1, result.load());
+    EXPECT_EQ(0, result.load());
 
     ClockThread signalled("signalled", [&] { result = Clock::WaitUntil([&] { return flag.load(); }, QXLib::k_nInfinite) ? 1 : 0; });
     Clock::Sleep(0); // its turn: it waits

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "DataAcquisition.h"
+#include "FRFFileLimits.h"
 #include "FRFParams.h"
 #include "QXFileMgr.h"
 #include "QXLibFileSys.h"
@@ -86,7 +87,7 @@ void FRFDoc::ClearResults()
 
 void FRFDoc::SetNumLines(int numChannels, int lines)
 {
-    const int points = lines % 100 == 0 ? lines + 1 : lines;
+    const int points = FRFFileLimits::PointsOfLines(lines);
     if (m_aMagnitude[0].GetNumElements() == points)
         return;
     QXLOG(0, "Set doc up for FRF size %d lines", points);

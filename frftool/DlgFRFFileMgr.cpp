@@ -14,7 +14,6 @@
 #include "QXMtCsv.h"
 #include "QueryDlg.h"
 #include "ToolView.h"
-#include "ViewOptionHandler.h"
 
 namespace {
 
@@ -145,10 +144,6 @@ bool DlgFRFFileMgr::OpenFile(const QXLib::Str& path, ToolDialog*& next, bool& is
         return false;
     // The remembered automatic values belong to the set just replaced.
     GetParams().ClearAutoSettings();
-    // A channel file shows its own channel first.
-    const int channel = ToolView::GetDoc<FRFDoc>()->GetLoadedChannel();
-    if (channel >= 0)
-        ViewOptionHandler::Instance()->SetReviewChannel(channel);
     isSetup = !IsMeasurementFile(path);
     next = isSetup ? FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path))
                    : FRFPages::CreateReviewPage(GetParent(), eReview, path);

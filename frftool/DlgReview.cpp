@@ -14,7 +14,6 @@
 #include "QXLibLog.h"
 #include "QueryDlg.h"
 #include "ToolView.h"
-#include "ViewOptionHandler.h"
 
 namespace {
 
@@ -162,9 +161,6 @@ void DlgReview::LoadFile(const QXLib::Str& path)
         return;
     }
     GetParams().ClearAutoSettings();
-    const int channel = doc->GetLoadedChannel();
-    if (channel >= 0)
-        ViewOptionHandler::Instance()->SetReviewChannel(channel);
     FRFHandOver(this, FRFPages::CreateReviewPage(GetParent(), m_nTitleId, path), "Error changing to new page");
 }
 

@@ -14,7 +14,6 @@
 #include "QXMtCsv.h"
 #include "QueryDlg.h"
 #include "ToolView.h"
-#include "ViewOptionHandler.h"
 
 namespace {
 
@@ -77,50 +76,66 @@ void DlgFRFFileMgr::ShowModeHelp()
 
 bool DlgFRFFileMgr::IsMeasurementFile(const QXLib::Str& path) { return QXMtCsv::IsValidCsvFile(path); }
 
-bool DlgFRFFileMgr::AskOverwrite(const QXLib::Str& path)
+DlgFRFFileMgr::Overwrite DlgFRFFileMgr::AskOverwrite(const QXLib::Str& path)
 {
     QXLib::Array<QXLib::Str> paths;
     paths.Append(path);
     return AskOverwrite(paths);
 }
 
-bool DlgFRFFileMgr::AskOverwrite(const QXLib::Array<QXLib::Str>& paths)
+DlgFRFFileMgr::Overwrite DlgFRFFileMgr::AskOverwrite(const QXLib::Array<QXLib::Str>& paths)
 {
     for (int i = 0; i < paths.GetNumElements(); ++i) {
-        if (QXLib::FileSys::Exists(paths[i]) && IsMeasurementFile(paths[i])) {
-            const int answer = QueryDlg::MsgBoxId(k_nOverwriteText, MB_YESNO);
-            if (CWnd* list = GetDlgItem(k_nListId))
-                SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list->m_hWnd), TRUE);
-            return answer != IDNO;
-        }
+        if (!QXLib::FileSys::Exists(paths[i]))
+            continue;
+        const int answer = QueryDlg::MsgBoxId(k_nOverwriteText, MB_YESNO);
+        FocusList();
+        if (answer == IDYES)
+            return Overwrite::eWrite;
+        return answer == IDNO ? Overwrite::eDeclined : Overwrite::eUnanswered;
     }
-    return true;
+    return Overwrite::eWrite;
+}
+
+int DlgFRFFileMgr::OverwriteFile(const QXLib::Str& name)
+{
+    QXLib::Str path;
+    GetFilePath(path, name, eCurrentFolder);
+    return DoFileAction(path);
 }
 
 void DlgFRFFileMgr::Report(UINT textId)
 {
     QueryDlg::MsgBoxId(textId, MB_OK);
-    if (CWnd* list = GetDlgItem(k_nListId))
-        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list->m_hWnd), TRUE);
+    FocusList();
 }
 
-bool DlgFRFFileMgr::SaveSetup(const QXLib::Str& path)
+bool DlgFRFFileMgr::Succeeded(Saved saved)
 {
-    if (!AskOverwrite(path))
-        return false;
+    if (saved == Saved::eFailed)
+        Report(k_nSaveFailedText);
+    return saved == Saved::eYes;
+}
+
+DlgFRFFileMgr::Saved DlgFRFFileMgr::SaveSetup(const QXLib::Str& path)
+{
+    const Overwrite answer = AskOverwrite(path);
+    if (answer != Overwrite::eWrite)
+        return answer == Overwrite::eDeclined ? Saved::eFailed : Saved::eUnanswered;
     AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
-    return ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path);
+    return ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path) ? Saved::eYes : Saved::eFailed;
 }
 
 // Every response channel's file is written; any that fails makes the save a failure.
-bool DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
+DlgFRFFileMgr::Saved DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
 {
     FRFParams& params = GetParams();
     QXLib::Array<QXLib::Str> names;
     for (int c = 0; c < params.GetNumResponseChannels(); ++c)
         names.Append(FRFDoc::BuildSaveFileName(c, path));
-    if (!AskOverwrite(names))
-        return false;
+    const Overwrite answer = AskOverwrite(names);
+    if (answer != Overwrite::eWrite)
+        return answer == Overwrite::eDeclined ? Saved::eFailed : Saved::eUnanswered;
     AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
     FRFDoc* doc = ToolView::GetDoc<FRFDoc>();
     bool allSaved = true;
@@ -131,7 +146,7 @@ bool DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
         }
     }
     params.IncrementAutoNumber();
-    return allSaved;
+    return allSaved ? Saved::eYes : Saved::eFailed;
 }
 
 bool DlgFRFFileMgr::OpenFile(const QXLib::Str& path, ToolDialog*& next, bool& isSetup)
@@ -145,10 +160,6 @@ bool DlgFRFFileMgr::OpenFile(const QXLib::Str& path, ToolDialog*& next, bool& is
         return false;
     // The remembered automatic values belong to the set just replaced.
     GetParams().ClearAutoSettings();
-    // A channel file shows its own channel first.
-    const int channel = ToolView::GetDoc<FRFDoc>()->GetLoadedChannel();
-    if (channel >= 0)
-        ViewOptionHandler::Instance()->SetReviewChannel(channel);
     isSetup = !IsMeasurementFile(path);
     next = isSetup ? FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path))
                    : FRFPages::CreateReviewPage(GetParent(), eReview, path);
@@ -161,10 +172,8 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
     bool openedSetup = false;
     switch (m_nMode) {
     case eSaveSetup:
-        if (!SaveSetup(path)) {
-            Report(k_nSaveFailedText);
+        if (!Succeeded(SaveSetup(path)))
             return 0;
-        }
         next = FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path));
         break;
     case eOpenSetup:
@@ -175,10 +184,8 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
         }
         break;
     case eSaveMeasurement:
-        if (!SaveMeasurement(path)) {
-            Report(k_nSaveFailedText);
+        if (!Succeeded(SaveMeasurement(path)))
             return 0;
-        }
         next = FRFPages::CreateMainMenu(GetParent());
         break;
     default:

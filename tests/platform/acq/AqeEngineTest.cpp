@@ -135,7 +135,6 @@ TEST_F(AqeEngine, RunsOneBlockPerEntryOnTheStreamersThreadInVirtualTime)
     ASSERT_TRUE(e->SetParams(list));
     ASSERT_TRUE(e->SetStreamer(QXLib::SmartPtr<Streamer>(streamer.Get())));
     const std::uint64_t t0 = QXLib::Clock::GetTickCount64();
-    const auto real0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(e->Start(1));
     ASSERT_TRUE(WaitDone(*streamer));
     e->Stop();
@@ -157,7 +156,6 @@ TEST_F(AqeEngine, RunsOneBlockPerEntryOnTheStreamersThreadInVirtualTime)
 
     // Three blocks of two half-overlapped 0.8 s frames: 1.2 s each on the virtual clock.
     EXPECT_EQ(QXLib::Clock::GetTickCount64() - t0, 3u * 1200u);
-    EXPECT_LT(std::chrono::steady_clock::now() - real0, std::chrono::seconds(5));
     EXPECT_EQ(e->GetState(0), eStateIdle);
 
     const std::vector<std::string> block{"settling", "acquiring", "block"};

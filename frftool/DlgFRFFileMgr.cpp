@@ -104,17 +104,27 @@ void DlgFRFFileMgr::Report(UINT textId)
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list->m_hWnd), TRUE);
 }
 
+UINT DlgFRFFileMgr::SaveFailureText() const
+{
+    return m_nSaveError == ERROR_DISK_FULL ? k_nStorageFullText : k_nSaveFailedText;
+}
+
 bool DlgFRFFileMgr::SaveSetup(const QXLib::Str& path)
 {
+    m_nSaveError = ERROR_SUCCESS;
     if (!AskOverwrite(path))
         return false;
     AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
-    return ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path);
+    ::SetLastError(ERROR_SUCCESS);
+    const bool saved = ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path);
+    m_nSaveError = saved ? ERROR_SUCCESS : ::GetLastError();
+    return saved;
 }
 
 // Every response channel's file is written; any that fails makes the save a failure.
 bool DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
 {
+    m_nSaveError = ERROR_SUCCESS;
     FRFParams& params = GetParams();
     QXLib::Array<QXLib::Str> names;
     for (int c = 0; c < params.GetNumResponseChannels(); ++c)
@@ -125,8 +135,12 @@ bool DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
     FRFDoc* doc = ToolView::GetDoc<FRFDoc>();
     bool allSaved = true;
     for (int c = 0; c < names.GetNumElements(); ++c) {
+        ::SetLastError(ERROR_SUCCESS);
         if (!doc->SaveDataFile(c, names[c])) {
-            QXLOG(2, L"Channel %d not saved to '%s'", c, static_cast<const wchar_t*>(names[c]));
+            if (m_nSaveError == ERROR_SUCCESS)
+                m_nSaveError = ::GetLastError();
+            QXLOG(2, L"Channel %d not saved to '%s' (0x%08X)", c, static_cast<const wchar_t*>(names[c]),
+                  static_cast<unsigned>(m_nSaveError));
             allSaved = false;
         }
     }
@@ -162,7 +176,7 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
     switch (m_nMode) {
     case eSaveSetup:
         if (!SaveSetup(path)) {
-            Report(k_nSaveFailedText);
+            Report(SaveFailureText());
             return 0;
         }
         next = FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path));
@@ -176,7 +190,7 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
         break;
     case eSaveMeasurement:
         if (!SaveMeasurement(path)) {
-            Report(k_nSaveFailedText);
+            Report(SaveFailureText());
             return 0;
         }
         next = FRFPages::CreateMainMenu(GetParent());

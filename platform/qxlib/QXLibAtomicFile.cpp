@@ -54,7 +54,8 @@ bool PartialWriter(const std::string& name, long& pid)
         return false;
     const std::string numbers = name.substr(mark + 2, suffix - mark - 2); // "<pid>_<n>"
     const std::size_t underscore = numbers.find('_');
-    if (underscore == 0 || underscore == std::string::npos || underscore + 1 == numbers.size() ||
+    constexpr std::size_t k_nMaxPidDigits = 9;
+    if (underscore == 0 || underscore == std::string::npos || underscore > k_nMaxPidDigits || underscore + 1 == numbers.size() ||
         numbers.find_first_not_of("0123456789_") != std::string::npos || numbers.find('_', underscore + 1) != std::string::npos)
         return false;
     pid = std::stol(numbers.substr(0, underscore));
@@ -100,8 +101,10 @@ int RemoveStaleIn(const fs::path& folder, bool recursive)
 bool SyncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
+    if (fd < 0) {
+        SetErrnoError(errno);
         return false;
+    }
     // A file system that cannot sync a folder (EINVAL) keeps its names by other means.
     const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
     const int error = errno;

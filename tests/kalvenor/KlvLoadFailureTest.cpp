@@ -1,28 +1,18 @@
 // One message for a setup or a results file that cannot be read: it names the file, so that
 // it fits both, and says when the file comes from another version of the program.
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
 #include "KlvLoadFailure.h"
+#include "KlvTestResources.h"
 #include "ToolTestFixture.h"
 
 namespace {
-
-std::string Resource(const char* relative)
-{
-    std::ifstream in(std::filesystem::path(KLV_RESOURCES) / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\n";
-}
 
 class KlvLoadFailureTest : public ToolTest::FrameworkTest {
 protected:
     void SetUp() override
     {
         FrameworkTest::SetUp();
-        WriteLibrary("strings_9.txt", Resource("common/strings_9.txt") + Resource("Klv_shared/strings_9.txt"));
+        WriteLibrary("strings_9.txt", KlvResource("common/strings_9.txt") + KlvResource("Klv_shared/strings_9.txt"));
         LoadLibrary();
     }
 };

@@ -113,22 +113,32 @@ void DlgFRFFileMgr::Report(UINT textId)
 bool DlgFRFFileMgr::Succeeded(Saved saved)
 {
     if (saved == Saved::eFailed)
-        Report(k_nSaveFailedText);
+        Report(SaveFailureText());
     return saved == Saved::eYes;
+}
+
+UINT DlgFRFFileMgr::SaveFailureText() const
+{
+    return m_nSaveError == ERROR_DISK_FULL ? k_nStorageFullText : k_nSaveFailedText;
 }
 
 DlgFRFFileMgr::Saved DlgFRFFileMgr::SaveSetup(const QXLib::Str& path)
 {
+    m_nSaveError = ERROR_SUCCESS;
     const Overwrite answer = AskOverwrite(path);
     if (answer != Overwrite::eWrite)
         return answer == Overwrite::eDeclined ? Saved::eFailed : Saved::eUnanswered;
     AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
-    return ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path) ? Saved::eYes : Saved::eFailed;
+    ::SetLastError(ERROR_SUCCESS);
+    const bool saved = ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path);
+    m_nSaveError = saved ? ERROR_SUCCESS : ::GetLastError();
+    return saved ? Saved::eYes : Saved::eFailed;
 }
 
 // Every response channel's file is written; any that fails makes the save a failure.
 DlgFRFFileMgr::Saved DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
 {
+    m_nSaveError = ERROR_SUCCESS;
     FRFParams& params = GetParams();
     QXLib::Array<QXLib::Str> names;
     for (int c = 0; c < params.GetNumResponseChannels(); ++c)
@@ -140,8 +150,12 @@ DlgFRFFileMgr::Saved DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
     FRFDoc* doc = ToolView::GetDoc<FRFDoc>();
     bool allSaved = true;
     for (int c = 0; c < names.GetNumElements(); ++c) {
+        ::SetLastError(ERROR_SUCCESS);
         if (!doc->SaveDataFile(c, names[c])) {
-            QXLOG(2, L"Channel %d not saved to '%s'", c, static_cast<const wchar_t*>(names[c]));
+            if (m_nSaveError == ERROR_SUCCESS)
+                m_nSaveError = ::GetLastError();
+            QXLOG(2, L"Channel %d not saved to '%s' (0x%08X)", c, static_cast<const wchar_t*>(names[c]),
+                  static_cast<unsigned>(m_nSaveError));
             allSaved = false;
         }
     }

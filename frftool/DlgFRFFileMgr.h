@@ -10,6 +10,7 @@ class DlgFRFFileMgr : public QXFileMgr {
 public:
     enum FileMode : int { eSaveSetup = 2047, eOpenSetup = 2048, eSaveMeasurement = 2049, eReview = 2050 };
     static constexpr UINT k_nSaveFailedText = 1132;
+    static constexpr UINT k_nStorageFullText = 1168;
     static constexpr UINT k_nLoadFailedText = 1131;
     static constexpr UINT k_nOverwriteText = 10053;
 
@@ -48,6 +49,9 @@ private:
     // Reports a failed save; an unanswered question leaves the page as it was.
     bool Succeeded(Saved saved);
     void Report(UINT textId);
+    // The report of a failed save: a full storage is named as its cause.
+    UINT SaveFailureText() const;
 
     int m_nMode;
+    DWORD m_nSaveError = 0; // the system error of the last save that failed
 };

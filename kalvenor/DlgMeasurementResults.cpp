@@ -10,6 +10,7 @@
 #include "DlgSaveData.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
+#include "KlvLoadFailure.h"
 #include "KlvPageHandOver.h"
 #include "QXLibLog.h"
 #include "QueryDlg.h"
@@ -82,6 +83,8 @@ int DlgMeasurementResults::GetNumMeasRows()
 }
 
 QXLib::Str DlgMeasurementResults::GetStatusText() { return Text(IDS_RESULTS_STATUS); }
+
+QXLib::Str DlgMeasurementResults::GetCaption() const { return KlvApp::GetJobPageCaption(ToolDialog::GetCaption()); }
 
 bool DlgMeasurementResults::ToolOnInitDialog()
 {
@@ -396,7 +399,7 @@ void DlgMeasurementResults::ShowGraphics()
     ShowKeys({eCmdTable}, true);
     ShowKeys({eCmdGraphics, eCmdSkip, eCmdSave, eCmdExit}, false);
     if (!m_picLoader.WaitUntilDone()) {
-        QueryDlg::MsgBoxId(IDS_SETUP_LOAD_FAILED, MB_OK);
+        QueryDlg::MsgBoxId(IDS_PICTURE_FAILED, MB_OK);
         ShowTable();
         return;
     }
@@ -441,12 +444,8 @@ bool DlgMeasurementResults::LoadSetup(const QXLib::Str& fileName)
         AutoPatienceDlg busy(this, IDS_LOADING, 2000);
         code = setup.LoadFromFile(fileName);
     }
-    if (code != 0) {
-        QueryDlg box;
-        box.DoModal(ToolView::GetToolView(), GetKlvApp()->GetAppName(),
-                    Text(code == 2 || code == 3 ? IDS_SETUP_VERSION : IDS_SETUP_LOAD_FAILED), QXDialog::k_nEmptyKeyText,
-                    QXDialog::k_nEmptyKeyText, QXDialog::k_nEmptyKeyText, IDS_KEY_OK, 4);
-    }
+    if (code != 0)
+        KlvLoadFailure::Show(code, fileName);
     results->SetSetup(setup);
     return code == 0;
 }

@@ -16,6 +16,8 @@ public:
 
     void OnFire() override {}
     void OnSkey(KeyID command) override;
+    // The reviewed file's name; the page's own caption when none is loaded.
+    QXLib::Str GetCaption() const override;
     bool ToolOnInitDialog() override;
     QXLib::Str GetStatusText() override;
     void ExitToMainMenu() override;
@@ -26,7 +28,9 @@ public:
 
     // Loads a results file for review into results: the setup it was taken with first (when it
     // can still be read), so that what the results file does not hold comes from that setup.
-    // Returns the results file's reader code; on failure results are emptied.
+    // Returns the results file's reader code; on failure results are emptied. A CSV export
+    // that does not follow the file is made to agree with it (KlvResultsCsv::MakeAgree): asked
+    // for by the setup (or, without the setup, present) it is written again, else removed.
     static int LoadForReview(QXKlv::Results& results, const QXLib::Str& fileName);
 
 private:

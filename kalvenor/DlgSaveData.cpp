@@ -4,6 +4,7 @@
 
 #include "AutoPatienceDlg.h"
 #include "KlvApp.h"
+#include "KlvJobSave.h"
 #include "KlvResultsCsv.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -21,10 +22,27 @@ constexpr UINT k_nOverwriteQuestion = 2080;
 constexpr UINT k_nOverwriteLabel = 2081;
 constexpr UINT k_nCopyLabel = 2082;
 constexpr UINT k_nCancelLabel = 10099;
-// Reports of a save that did not wholly succeed.
+// Reports of a save that did not wholly succeed, in general and on a full storage.
 constexpr UINT k_nSaveFailed = 2110;
 constexpr UINT k_nCsvFailed = 2111;
 constexpr UINT k_nSpectraFailed = 2112;
+constexpr UINT k_nSaveFailedFull = 2114;
+constexpr UINT k_nCsvFailedFull = 2115;
+constexpr UINT k_nSpectraFailedFull = 2116;
+
+// The report of a save that failed in a step: a full storage is named as its cause.
+UINT SaveReport(const KlvJobSave::Result& saved)
+{
+    const bool full = saved.error == ERROR_DISK_FULL;
+    switch (saved.outcome) {
+    case KlvJobSave::eCsvFailed:
+        return full ? k_nCsvFailedFull : k_nCsvFailed;
+    case KlvJobSave::eSpectraFailed:
+        return full ? k_nSpectraFailedFull : k_nSpectraFailed;
+    default:
+        return full ? k_nSaveFailedFull : k_nSaveFailed;
+    }
+}
 constexpr DWORD k_nBusyDelayMs = 2000;
 constexpr std::uint32_t k_nAfterSaveMs = 500;
 
@@ -98,23 +116,20 @@ bool DlgSaveData::ExportCsv(const QXLib::Str& path)
 bool DlgSaveData::Save(const QXLib::Str& path)
 {
     QXKlv::Results* results = GetKlvResults();
-    UINT problem = 0;
+    KlvJobSave::Result saved{KlvJobSave::eResultsFailed, ERROR_SUCCESS};
     {
         AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);
-        if (results == nullptr || !results->SaveToFile(path, nullptr)) {
-            QXLOG(2, "DlgSaveData: results not saved to %s", path.ToLPCSTR());
+        if (results != nullptr)
+            saved = KlvJobSave::Save(*results, path, [this](const QXLib::Str& at) { return ExportCsv(at); });
+        if (saved.outcome == KlvJobSave::eResultsFailed) {
             busy.StopAndRestoreFocus();
-            QueryDlg::MsgBoxId(k_nSaveFailed, MB_OK);
+            QueryDlg::MsgBoxId(SaveReport(saved), MB_OK);
             FocusList();
             return false;
         }
-        if (!results->ExportTempFiles(path))
-            problem = k_nSpectraFailed;
-        if (results->IsCsvExport() && !ExportCsv(path))
-            problem = k_nCsvFailed;
     }
-    if (problem != 0)
-        QueryDlg::MsgBoxId(problem, MB_OK);
+    if (saved.outcome != KlvJobSave::eSaved)
+        QueryDlg::MsgBoxId(SaveReport(saved), MB_OK);
     QXLib::Plat::Instance()->Sleep(k_nAfterSaveMs);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "DlgMeasurementResults.h"
 #include "DlgOperatorID.h"
 #include "KlvApp.h"
+#include "KlvLoadFailure.h"
 #include "KlvPageHandOver.h"
 #include "QXCommonSetup.h"
 #include "QXLibLog.h"
@@ -19,19 +20,7 @@ constexpr UINT k_nStatusText = 2038;
 constexpr UINT k_nHelpTopic = 2053;
 constexpr UINT k_nIcpQuestion = 10243;
 constexpr UINT k_nLoadingText = 10247;
-constexpr UINT k_nSetupUnreadable = 2035;
-constexpr UINT k_nSetupOtherVersion = 2056;
-constexpr UINT k_nOkLabel = 10092;
 constexpr DWORD k_nBusyDelayMs = 1000;
-
-void ShowLoadFailure(int result)
-{
-    QXLib::Str text;
-    text.LoadStringW(result == 2 || result == 3 ? k_nSetupOtherVersion : k_nSetupUnreadable);
-    QueryDlg query;
-    query.DoModal(ToolView::GetToolView(), GetKlvApp()->GetAppName(), text, QXDialog::k_nEmptyKeyText,
-                  QXDialog::k_nEmptyKeyText, QXDialog::k_nEmptyKeyText, k_nOkLabel, 4);
-}
 
 } // namespace
 
@@ -81,7 +70,7 @@ bool DlgSetups::OpenSetup(ToolDialog* page, const QXLib::Str& path)
         if (loaded != 0) {
             QXLOG(2, "Setup %s not loaded: %d", path.ToLPCSTR(), loaded);
             busy.StopAndRestoreFocus();
-            ShowLoadFailure(loaded);
+            KlvLoadFailure::Show(loaded, path);
             return false;
         }
         results->SetSetup(setup);

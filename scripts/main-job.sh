@@ -8,7 +8,7 @@ cd "$root"
 scripts/install-deps.sh
 export QX_BUILD="${QX_BUILD:-$root/build-release}"
 export QX_OUT="${QX_OUT:-$root/out}"
-cmake -S . -B "$QX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF
+cmake -S . -B "$QX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF -DQX_WERROR=ON
 cmake --build "$QX_BUILD" -j"${QX_JOBS:-$(nproc)}"
 mkdir -p "$QX_OUT"
 status=0

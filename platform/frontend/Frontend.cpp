@@ -73,6 +73,8 @@ bool PrepareDeviceRoot(const FrontendOptions& o, std::string& error)
     };
     if (!QXLib::DeviceRoot::AddVolume(QXLib::Device::k_szInternalDiskName))
         return failed("cannot create the Internal Disk in " + root.string() + ": " + FolderProblem(root / "Internal Disk"));
+    // What the writes of an earlier run that was killed or lost its power left half done.
+    QXLib::RemoveStaleHostTemporaries(QXLib::DeviceRoot::Get(), true);
     const fs::path resources = o.resources.empty() ? fs::path(QX_DEFAULT_RESOURCES) : fs::path(o.resources);
     std::string why;
     if (!QXRes::ResourceInstaller::InstallToDevice(resources, why))
@@ -93,7 +95,15 @@ bool ApplyScenario(const std::string& hostFile, std::string& error)
     std::ostringstream text;
     text << in.rdbuf();
     const std::string bytes = text.str();
-    if (!QXLib::WriteFileAtomically(QXLib::Device::k_szScenarioFile, bytes.data(), bytes.size())) {
+    // Written only when it changes, so that a read-only or full device root still runs.
+    fs::path installedPath;
+    std::ostringstream installedText;
+    if (QXLib::ToHostPath(QXLib::Device::k_szScenarioFile, installedPath)) {
+        std::ifstream installed(installedPath, std::ios::binary);
+        installedText << installed.rdbuf();
+    }
+    if (installedText.str() != bytes &&
+        !QXLib::WriteFileAtomically(QXLib::Device::k_szScenarioFile, bytes.data(), bytes.size())) {
         error = "cannot write the scenario into the device root";
         return false;
     }

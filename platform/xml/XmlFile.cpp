@@ -302,7 +302,7 @@ bool XmlFile::FinishWrite()
     d.out.save(text, "  ", pugi::format_indent, pugi::encoding_utf8);
     const std::string bytes = text.str();
     if (!QXLib::WriteFileAtomically(m_path, bytes.data(), bytes.size())) {
-        m_cause = GetLastError() == ENOSPC ? eDiskFull : eHardIO;
+        m_cause = GetLastError() == ERROR_DISK_FULL ? eDiskFull : eHardIO;
         return false;
     }
     d.writing = false;

@@ -2,6 +2,7 @@
 
 #include "QXLibClock.h"
 #include "QXLibDevicePath.h"
+#include "QXLibFileChanges.h"
 #include "QXLibFileSys.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@ TempDeviceRoot::TempDeviceRoot()
 TempDeviceRoot::~TempDeviceRoot()
 {
     QXLib::FileSys::ClearFreeBytesOverrides();
+    QXLib::FileChanges::EndRunAfter(-1);
+    QXLib::FileChanges::SetSyncObserver(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
 }

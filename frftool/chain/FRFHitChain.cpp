@@ -30,7 +30,7 @@ bool FRFHitChain::Setup(const FRFChainSettings& settings)
     return true;
 }
 
-void FRFHitChain::ApplyExpWindow(double* const* responses)
+void FRFHitChain::ApplyExpWindow(double* force, double* const* responses)
 {
     if (!(m_dCoefficient > 0.0))
         return;
@@ -41,8 +41,8 @@ void FRFHitChain::ApplyExpWindow(double* const* responses)
         m_dWindowCoefficient = m_dCoefficient;
     }
     const double* w = m_adExpWindow.data();
-    for (int r = 0; r < m_settings.nResponses; ++r) {
-        double* x = responses[r];
+    for (int k = 0; k <= m_settings.nResponses; ++k) {
+        double* x = k == 0 ? force : responses[k - 1];
         for (int i = 0; i < m_nSamples; ++i)
             x[i] *= w[i];
     }
@@ -91,7 +91,10 @@ FRFHitChain::HitStatus FRFHitChain::PrepareHit(double* force, double* const* res
     }
     if (forceExp || m_dCoefficient > 0.0) {
         FRFHit::ApplyForceWindow(force, n, pre);
-        ApplyExpWindow(responses);
+        // The force takes the same exponential as the responses, so their ratio is the
+        // structure's FRF with the window's added damping instead of that FRF scaled by the
+        // window's value at the hit.
+        ApplyExpWindow(force, responses);
     }
     if (!m_estimator.TransformHit(force, responses, m_settings.bInvertForcePhase)) {
         QXLOG(2, "Error calculating FFT");

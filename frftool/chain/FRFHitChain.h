@@ -1,8 +1,9 @@
 #pragma once
 // One hammer hit from its target blocks to the stored FRF: over-range and double-hit checks,
-// the exponential-window coefficient of the first hit, force and exponential windows, the
-// spectra and their averages, FRF magnitude, phase and coherence, and their stored integer
-// form with the good-coherence magnitude. The measurement page runs its hits through it; the
+// the exponential-window coefficient of the first hit, the force window and then the
+// exponential window on the force and every response, the spectra and their averages, FRF
+// magnitude, phase and coherence, and their stored integer form with the good-coherence
+// magnitude. The measurement page runs its hits through it; the
 // tests and the bench run it on synthetic and recorded hits. Buffers are made by Setup.
 
 #include <vector>
@@ -66,7 +67,7 @@ public:
 
 private:
     void UpdateResults();
-    void ApplyExpWindow(double* const* responses);
+    void ApplyExpWindow(double* force, double* const* responses);
 
     FRFChainSettings m_settings;
     FRFEstimator m_estimator;

@@ -45,7 +45,7 @@ public:
     // a check changes nothing of the averages.
     HitStatus PrepareHit(double* force, double* const* responses);
     int GetLastOverRangeResponse() const { return m_nOverRange; }
-    // Averages the prepared hit in and refreshes the stored FRF of every response.
+    // Averages the prepared hit in and refreshes the FRF and its stored form of every response.
     void AcceptHit();
     // PrepareHit, then AcceptHit when it passed.
     HitStatus ProcessHit(double* force, double* const* responses);
@@ -66,15 +66,14 @@ public:
     const Result& GetResult(int r) const { return m_aResult[r]; }
 
 private:
-    void UpdateResults();
-    void ApplyExpWindow(double* force, double* const* responses);
+    const double* ExpWindow();
 
     FRFChainSettings m_settings;
     FRFEstimator m_estimator;
     int m_nSamples = 0;
     int m_nOverRange = -1;
     double m_dCoefficient = 0.0;
-    std::vector<double> m_adExpWindow; // exp(-c i / (n - 1)) for the coefficient below
+    QXDsp::AlignedArray<double> m_adExpWindow; // exp(-c i / (n - 1)) for the coefficient below
     double m_dWindowCoefficient = 0.0;
     Result m_aResult[FRFEstimator::k_nMaxResponses];
 };

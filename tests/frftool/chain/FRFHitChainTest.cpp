@@ -269,13 +269,15 @@ TEST(FRFScaled, MagnitudeScaleIsTheNext125StepOverFullScale)
     const double mag[] = {0.5, 2.0, 1.0};
     const double phase[] = {-180.0, 90.0, 0.0};
     const double coh[] = {1.0, 0.5, 0.0};
-    long m[3], p[3], c[3];
+    long m[3], p[3], c[3], good[3];
     double scale = 0.0;
-    FRFScaled::Store(mag, phase, coh, 3, m, p, c, scale);
+    FRFScaled::Store(mag, phase, coh, 3, 80, m, p, c, good, scale);
     EXPECT_DOUBLE_EQ(scale, 2.0 / 8388607.0);
     EXPECT_EQ(m[1], 8388607);
     EXPECT_EQ(p[0], -8388607);
     EXPECT_EQ(c[0], 8388607);
+    EXPECT_EQ(good[0], m[0]);
+    EXPECT_EQ(good[1], 0);
 }
 
 TEST(FRFFastMath, Atan2MatchesTheLibraryInEveryQuadrant)
@@ -284,7 +286,7 @@ TEST(FRFFastMath, Atan2MatchesTheLibraryInEveryQuadrant)
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     for (int i = 0; i < 200000; ++i) {
         const double y = u(rng) * std::pow(10.0, 6 * u(rng)), x = u(rng) * std::pow(10.0, 6 * u(rng));
-        ASSERT_NEAR(FRFFastMath::Atan2(y, x), std::atan2(y, x), 1e-14) << y << "," << x;
+        ASSERT_NEAR(FRFFastMath::Atan2(y, x), std::atan2(y, x), 1e-15) << y << "," << x;
     }
     for (double y : {0.0, -0.0, 1.0, -1.0})
         for (double x : {0.0, -0.0, 1.0, -1.0})

@@ -13,6 +13,14 @@ namespace {
 // Finite without a library call: x - x is 0 only then.
 inline bool IsFinite(double x) { return x - x == 0.0; }
 
+// A line times its unit-conversion factor g (real, imaginary).
+__attribute__((always_inline)) inline void Convert(double& re, double& im, const double* g)
+{
+    const double r = re * g[0] - im * g[1];
+    im = re * g[1] + im * g[0];
+    re = r;
+}
+
 // The complex products are written out as the compiler's complex multiply computes them, so
 // the results are the same bits as with std::complex. The arrays are parameters marked
 // __restrict: the compiler trusts it there, and vectorises only what it knows does not overlap.
@@ -29,21 +37,13 @@ __attribute__((always_inline)) inline void Lines(int n, const double* __restrict
     const double degrees = Inverted ? kDegrees : -kDegrees;
     for (int i = 0; i < n; ++i) {
         double fr = f[2 * i], fi = f[2 * i + 1];
-        if constexpr (ForceGain) {
-            const double gr = fg[2 * i], gi = fg[2 * i + 1];
-            const double re = fr * gr - fi * gi;
-            fi = fr * gi + fi * gr;
-            fr = re;
-        }
+        if constexpr (ForceGain)
+            Convert(fr, fi, fg + 2 * i);
         fr *= sign;
         fi *= sign;
         double yr = y[2 * i], yi = y[2 * i + 1];
-        if constexpr (ResponseGain) {
-            const double gr = yg[2 * i], gi = yg[2 * i + 1];
-            const double re = yr * gr - yi * gi;
-            yi = yr * gi + yi * gr;
-            yr = re;
-        }
+        if constexpr (ResponseGain)
+            Convert(yr, yi, yg + 2 * i);
         double ff;
         if constexpr (UpdateGff) {
             ff = gff[i] * keep + (fr * fr + fi * fi) * take;

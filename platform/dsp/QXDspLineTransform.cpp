@@ -68,7 +68,8 @@ bool LineTransform::Setup(int n, int window)
     m_acBins.Resize(static_cast<std::size_t>(n / 2 + 1));
     m_nLines = FwdFFT::NumLines(n);
     m_nSamples = n;
-    return true;
+    // The plan is made here, once per block length, so that no block pays for planning.
+    return RealFft::ForwardInto(m_adWork.data(), m_acBins.data(), n);
 }
 
 bool LineTransform::Run(bool finite, std::complex<double>* bins)

@@ -66,10 +66,12 @@ bool LineTransform::Setup(int n, int window)
     }
     m_adWork.Resize(static_cast<std::size_t>(n));
     m_acBins.Resize(static_cast<std::size_t>(n / 2 + 1));
+    // The plan is made here, once per block length, so that no block pays for planning.
+    if (!RealFft::ForwardInto(m_adWork.data(), m_acBins.data(), n))
+        return false;
     m_nLines = FwdFFT::NumLines(n);
     m_nSamples = n;
-    // The plan is made here, once per block length, so that no block pays for planning.
-    return RealFft::ForwardInto(m_adWork.data(), m_acBins.data(), n);
+    return true;
 }
 
 bool LineTransform::Run(bool finite, std::complex<double>* bins)

@@ -1,5 +1,6 @@
 #include "GraphTicks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -42,7 +43,8 @@ std::vector<double> Decades(double min, double max, int wanted)
     const int count = hi - lo + 1;
     const int every = count > wanted ? (count + wanted - 1) / wanted : 1;
     for (int e = hi; e >= lo; e -= every)
-        ticks.insert(ticks.begin(), std::pow(10.0, e));
+        ticks.push_back(std::pow(10.0, e));
+    std::reverse(ticks.begin(), ticks.end());
     return ticks;
 }
 

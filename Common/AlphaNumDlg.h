@@ -84,6 +84,9 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL IsKeyShiftAllowed() override { return FALSE; }
     void OnFire() override;
+    // Enter accepts and escape cancels, as fire and the cancel key do.
+    void OnEnterButton() override { OnFire(); }
+    void OnEscButton() override { ToolDialog::OnCancel(); }
     void OnSkey(KeyID key) override;
     BOOL StretchChildControls(CWnd* control, int flags) override;
     void CreateScrollableCaption() override;

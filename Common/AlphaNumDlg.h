@@ -92,6 +92,8 @@ public:
     void CreateScrollableCaption() override;
     // Its scrolling caption is its title strip.
     bool HasBoxTitle() const override { return false; }
+    // The soft keys, the box's frame and the strip behind the scrolling caption.
+    void OnPaint() override;
     void OnPowerCycled() override;
     bool ToolOnInitDialog() override;
     virtual void ClearText();

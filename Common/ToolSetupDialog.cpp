@@ -92,6 +92,12 @@ void ToolSetupDialog::UpdateActiveItemText(int item, int hideFlag)
                                       SWP_NOZORDER | show);
 }
 
+void ToolSetupDialog::OnEscButton()
+{
+    if (m_pConfigList != nullptr && m_pConfigList->IsEditorOpen())
+        m_pConfigList->CloseEditor();
+}
+
 void ToolSetupDialog::PlaceControl(CWnd* control)
 {
     PlaceControlAt(control, RECT{2, 3, 2 + 231, 3 + 146}, RECT{7, 7, 7 + 620, 7 + 216});

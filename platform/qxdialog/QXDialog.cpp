@@ -449,6 +449,8 @@ void QXDialog::PaintCaptionBar(CDC* dc, const RECT& bar)
     bool captionShown = true;
     for (int i = 0; i < m_captionItems.GetCount(); ++i) {
         QXCaptionItem* item = m_captionItems.GetAt(i);
+        if (!item)
+            continue;
         if (dynamic_cast<QXCaptionItemTitle*>(item)) {
             captionShown = item->IsVisible();
             item->Paint(nullptr, RECT{});

@@ -26,6 +26,11 @@ constexpr UINT k_nIdRestart = 2052;
 constexpr double k_dPreviewTriggerMv = 20.0;
 constexpr double k_dPreviewRange = 40000.0;
 constexpr int k_nPreviewHits = 3;
+// The automatic set-up box: its title and the parts of its one line.
+constexpr UINT k_nIdAutoSetupTitle = 1148;
+constexpr UINT k_nIdAutoForce = 1171;
+constexpr UINT k_nIdAutoResponse = 1172;
+constexpr UINT k_nIdAutoLines = 1173;
 
 // Force and motion units (measurement-unit codes) of each FRF unit choice.
 struct FrfUnitPair {
@@ -535,20 +540,28 @@ void DlgDisplay::ProcessPreviewHit()
 void DlgDisplay::ApplyAutoSetup()
 {
     FRFParams& p = GetParams();
-    QXLib::Str message = FRFText::Load(1148);
+    // One short line under a title of its own, so that the box stays below the graphs.
+    QXLib::Str message;
+    const auto add = [&message](const QXLib::Str& part) {
+        if (message.Find(part) >= 0)
+            return; // response channels of one unit share their range
+        if (!message.IsEmpty())
+            message += L", ";
+        message += part;
+    };
     const SensorDefinitionHelper helper;
     if (p.m_eHammerInputMode == FRFParams::eAutomatic) {
         p.m_dHammerRange = QXLib::GetNext125Value(m_dLargestForcePeak * 1.5);
         const wchar_t* unit = p.m_leHammerUnits.GetLabel(p.m_eHammerUnits);
-        message += FRFText::Fill(1149, FRFText::Number(p.m_dHammerRange), unit ? unit : L"");
+        add(FRFText::Fill(k_nIdAutoForce, FRFText::Number(p.m_dHammerRange), unit ? unit : L""));
     }
     if (p.m_eResponseInputMode == FRFParams::eAutomatic) {
         const double r = QXLib::GetNext125Value(m_dLargestResponsePeak * 1.5);
         p.m_adResponseRanges.FillWith(r);
         for (int k = 0; k < 4; ++k) {
             if (p.IsChannelUsed(k) && !p.IsForceChannel(k))
-                message += FRFText::Fill(1150, FRFText::Number(p.m_adResponseRanges[k]),
-                                         FRFText::Load(helper.GetUnitNameId(p.GetSensorUnits(k))));
+                add(FRFText::Fill(k_nIdAutoResponse, FRFText::Number(p.m_adResponseRanges[k]),
+                                  FRFText::Load(helper.GetUnitNameId(p.GetSensorUnits(k)))));
         }
     }
     if (p.m_eLinesMode == FRFParams::eAutomatic) {
@@ -562,12 +575,13 @@ void DlgDisplay::ApplyAutoSetup()
         m_nRequiredSamples = n;
         p.m_nNumLines = std::min(static_cast<int>(n / 2.56), 6400);
         p.m_eWindowMode = m_dExpCoefficient > 0.0 ? FRFParams::eWinForceExp : FRFParams::eWinUniform;
-        message += FRFText::Fill(1151, QXLib::FmtStr(L"%d", static_cast<int>(p.m_nNumLines)));
+        add(FRFText::Fill(k_nIdAutoLines, QXLib::FmtStr(L"%d", static_cast<int>(p.m_nNumLines))));
     }
     {
         QXLib::VarSaver<bool> saver(m_bQueryOpen);
         m_bQueryOpen = true;
-        QueryDlg::MsgBox(message, MB_OK);
+        QueryDlg query;
+        query.DoModal(this, FRFText::Load(k_nIdAutoSetupTitle), message, QueryDlg::eQueryOk, QueryDlg::eKeyOk);
     }
     p.m_dExpWindowCoefficient = m_dExpCoefficient;
     p.RememberAutoSettings();

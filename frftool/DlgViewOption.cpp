@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr UINT k_nIdHintChoose = 2068;
+constexpr UINT k_nIdHintOneChoice = 2069;
+
 QXLib::Str LoadText(UINT id)
 {
     QXLib::Str text;
@@ -44,11 +47,12 @@ bool DlgViewOption::ToolOnInitDialog()
     SetCaption(LoadText(k_nCaptionId));
     if (!CreateConfigListCtrl(&m_list, k_nListId, k_nPlaceholderId, 1))
         QXLOG(2, "VERIFY (0x%08X)", static_cast<unsigned>(::GetLastError()));
+    CreateViewOptions();
+    // The hint names the keys that change the choice, or says that there is none to make.
     if (CWnd* hint = GetDlgItem(k_nHintId)) {
         hint->SetFont(GetSecondFont(), TRUE);
-        hint->SetWindowText(LoadText(2067));
+        hint->SetWindowText(LoadText(m_options.GetNumEntries() > 1 ? k_nIdHintChoose : k_nIdHintOneChoice));
     }
-    CreateViewOptions();
     if (m_list.m_hWnd) {
         m_list.SetFont(GetSecondFont(), TRUE);
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_list.m_hWnd), TRUE);
@@ -96,6 +100,14 @@ void DlgViewOption::OnOK()
     }
     SetViewOptions();
     QXDialog::OnOK();
+}
+
+void DlgViewOption::OnEscButton()
+{
+    if (m_list.IsEditorOpen())
+        ToolSetupDialog::OnEscButton();
+    else
+        OnSkey(eCancel);
 }
 
 void DlgViewOption::OnSkey(KeyID key)

@@ -106,7 +106,7 @@ QXLib::Str DlgReviewMeasurements::GetCaption() const
 
 QXLib::Str DlgReviewMeasurements::MakeCaption(const QXLib::Str& filePath)
 {
-    return QXLib::FileSys::GetFileName(filePath).Left(k_nMaxCaptionChars);
+    return QXLib::FileSys::GetFileName(filePath);
 }
 
 QXLib::Str DlgReviewMeasurements::GetStatusText() { return Text(IDS_REVIEW_STATUS); }

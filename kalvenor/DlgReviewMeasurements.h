@@ -9,7 +9,6 @@
 class DlgReviewMeasurements : public DlgMeasurementResults {
 public:
     enum ReviewCommand { eCmdPrint = 11 };
-    static constexpr int k_nMaxCaptionChars = 20;
 
     DlgReviewMeasurements(CWnd* pParent, const QXLib::Str& strFileName);
     ~DlgReviewMeasurements() override;
@@ -23,7 +22,8 @@ public:
     void ExitToMainMenu() override;
     virtual void PrintPage();
 
-    // The stored file's name without folders, at most 20 characters; empty when none.
+    // The stored file's name without folders, whole (the caption bar ends a name too long for
+    // it in an ellipsis; a name cut at a fixed length would hide its end); empty when none.
     static QXLib::Str MakeCaption(const QXLib::Str& filePath);
 
     // Loads a results file for review into results: the setup it was taken with first (when it

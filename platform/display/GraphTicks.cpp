@@ -1,5 +1,6 @@
 #include "GraphTicks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 

@@ -30,8 +30,7 @@ BOOL QxConfigListCtrl2::Create(CWnd* parent, UINT id, const RECT& rect, DWORD st
         WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER;
     if (!CListCtrl::Create(windowStyle, rect, parent, id))
         return FALSE;
-    // No full-row selection: a row's selection bounds are its label column, so that what a
-    // page lays over the active row (ToolSetupDialog's scroller) leaves its value in view.
+    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     InsertColumn(k_nLabelColumn, L"", LVCFMT_LEFT, 0);
     InsertColumn(k_nValueColumn, L"", LVCFMT_LEFT, 0);
     LayoutColumns();

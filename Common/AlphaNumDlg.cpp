@@ -5,6 +5,7 @@
 #include "CeDataExchange.h"
 #include "CeWindowDC.h"
 #include "QXLibLog.h"
+#include "QXWindowPainting.h"
 #include "ToolStringIds.h"
 
 using namespace ToolIds;
@@ -145,6 +146,20 @@ void AlphaNumDlg::CreateLabel(RECT& editRect)
     ::OffsetRect(&editRect, 0, height);
 }
 
+void AlphaNumDlg::OnPaint()
+{
+    QXPaintWindow(*this, [this](CDC& dc, const RECT& client) {
+        PaintSoftKeyBar(&dc);
+        const RECT strip{client.left, client.top, client.right, client.top + k_nCaptionInset + GetCaptionBarHeight()};
+        dc.FillSolidRect(&strip, GetPartColour(1));
+        CBrush frame(GetPartColour(1));
+        for (int inset = 0; inset < 2; ++inset) {
+            const RECT ring{client.left + inset, client.top + inset, client.right - inset, client.bottom - inset};
+            dc.FrameRect(&ring, &frame);
+        }
+    });
+}
+
 void AlphaNumDlg::CreateScrollableCaption()
 {
     if (!m_hWnd || m_pCaption)
@@ -152,8 +167,8 @@ void AlphaNumDlg::CreateScrollableCaption()
     int width = 0;
     int height = 0;
     GetScreenDimensions(width, height);
-    const RECT rect{k_nCaptionInset, k_nCaptionInset, k_nCaptionInset + width - k_nCaptionInset,
-                    k_nCaptionInset + GetCaptionBarHeight()};
+    // Inside the frame on both sides.
+    const RECT rect{k_nCaptionInset, k_nCaptionInset, width - k_nCaptionInset, k_nCaptionInset + GetCaptionBarHeight()};
     auto caption = std::make_unique<QXDialogScroller>();
     if (!caption->Create(this, rect, WS_CHILD | WS_VISIBLE, GetCaption(), GetPartColour(0), GetPartColour(1),
                          GetCaptionFont())) {

@@ -84,11 +84,16 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL IsKeyShiftAllowed() override { return FALSE; }
     void OnFire() override;
+    // Enter accepts and escape cancels, as fire and the cancel key do.
+    void OnEnterButton() override { OnFire(); }
+    void OnEscButton() override { ToolDialog::OnCancel(); }
     void OnSkey(KeyID key) override;
     BOOL StretchChildControls(CWnd* control, int flags) override;
     void CreateScrollableCaption() override;
     // Its scrolling caption is its title strip.
     bool HasBoxTitle() const override { return false; }
+    // The soft keys, the box's frame and the strip behind the scrolling caption.
+    void OnPaint() override;
     void OnPowerCycled() override;
     bool ToolOnInitDialog() override;
     virtual void ClearText();

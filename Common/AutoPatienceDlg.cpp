@@ -25,7 +25,8 @@ AutoPatienceDlg::AutoPatienceDlg(CWnd* parent, UINT textId, DWORD delayMs)
       m_pParent(parent),
       m_hParent(parent ? parent->m_hWnd : nullptr)
 {
-    if (!m_strText.LoadStringW(textId))
+    // Text id 0 asks for the animation alone.
+    if (textId != 0 && !m_strText.LoadStringW(textId))
         QXLOG(2, "Busy text %u missing", textId);
     for (int i = 0; i < k_nFrames; ++i)
         if (!m_aFrames[i].LoadBitmap(k_nFirstFrameId + static_cast<UINT>(i)))

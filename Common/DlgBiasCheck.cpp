@@ -25,6 +25,21 @@ constexpr std::uint64_t k_nProgressDelayMs = 500;
 constexpr std::uint64_t k_nDeadlineMarginMs = 10000;
 constexpr std::uint32_t k_nPollMs = 10;
 
+// The page keeps painting and its timers keep running while the check measures; keys wait in
+// the queue until the check is done.
+void PumpAllButKeys()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 1, WM_KEYFIRST - 1, PM_REMOVE) ||
+           ::PeekMessage(&msg, nullptr, WM_KEYLAST + 1, 0xFFFFFFFFu, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam)); // for the loop that ends on it
+            return;
+        }
+        ::DispatchMessage(&msg);
+    }
+}
+
 QXLib::Str Text(UINT id)
 {
     QXLib::Str text;
@@ -202,7 +217,7 @@ bool DlgBiasCheck::MeasureBiasCheck()
             QXLOG(2, "Bias check Data acquisition timeout...");
             return false;
         }
-        // The one clock's sleep: under the virtual clock the UI thread moves time itself.
+        PumpAllButKeys();
         QXLib::Clock::Sleep(k_nPollMs);
     }
     if (progress)

@@ -39,6 +39,9 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     void OnSkey2() override;
     void OnSkey(KeyID key) override;
+    // Enter and escape leave the help as its one soft key does.
+    void OnEnterButton() override { EndDialog(IDOK); }
+    void OnEscButton() override { EndDialog(IDOK); }
     bool ToolOnInitDialog() override;
     // The help covers the whole page: its own caption ("Help") stands in the caption bar.
     bool HasOwnCaptionBar() const override { return true; }

@@ -253,7 +253,7 @@ void CPowerDownEvent::WatchOnce()
             QXLib::Plat::Instance()->Sleep(0);
     } else if (m_evtResume.IsValid()) {
         // An exit request ends the wait too, so a shut-down does not wait out the poll.
-        QXLib::Clock::WaitUntil([this] { return IsExitRequested() || m_evtResume.IsSet(); }, k_nPollMs);
+        QXLib::Clock::WaitUntil([this] { return IsExitRequested() || m_evtResume.IsSet(); }, k_nPollMs, "a resume");
         if (m_evtResume.Wait(0))
             Signal();
     }

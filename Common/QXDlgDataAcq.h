@@ -10,7 +10,8 @@
 // a stop; every way out of a run clears the running flag, stops the engine when it was started
 // and switches the LEDs off; a run that fails on its own (not stopped by the page) tells the
 // page with eDAQ_MSG_DSP_ERROR first. A worker is never killed: one that does not end is
-// retired and the next start fails until it has ended.
+// retired and the next start fails until it has ended. The worker's side lives in
+// QXDlgDataAcqRun, which it shares with the page, so that it never touches a page that has gone.
 //
 // Also here: the input-range modes, range doubling on clipping (one-shot mode), the order
 // tracking Fmax check, the acquisition LEDs and the headphone output with its keys and
@@ -27,6 +28,7 @@
 #include <memory>
 
 class QXThread;
+class QXDlgDataAcqRun;
 
 class QXDlgDataAcq : public ToolDialog {
 public:
@@ -52,7 +54,7 @@ public:
     bool StartAcquisition(int rangeMode, int channels, QXLib::Array<int>& ranges);
     bool StartAcquisition();
     void StopAcquisition();
-    bool IsAcquiring() const { return m_nRunning.load() != 0; }
+    bool IsAcquiring() const;
 
     // Overrides of the page base.
     void PrintScreen() override;
@@ -85,7 +87,7 @@ public:
     int GetRangeMode() const { return m_nRangeMode; }
     const QXLib::Array<int>& GetInputRanges() const { return m_arrInputRanges; }
     // The generation of the current (or last) run.
-    std::uint32_t GetRunGeneration() const { return m_nGeneration.load(); }
+    std::uint32_t GetRunGeneration() const;
 
     // Order tracking: true with the new maximum order when the engine's Fmax reaches 20 kHz.
     static bool CheckOrderFmax(int channels, int& newMaxOrder);
@@ -96,25 +98,16 @@ protected:
 
 private:
     static unsigned ThreadEntry(void* param);
-    void DoThreadFnc();
-    bool RunAcquisition(std::uint32_t generation, bool& engineStarted);
-    bool ApplyInputRanges(bool reset, std::uint32_t generation);
-    void CheckAcqState(DAQ_MSG& message);
-    bool SendMsgToDialog(DAQ_MSG message, std::uint32_t generation);
-    bool ClearRunning(std::uint32_t generation);
 
-    std::atomic<int> m_nRunning{0};
-    QXLib::Event m_evtHandshake{nullptr, 1, 0};
+    // Shared with the worker (QXDlgDataAcqRun.h): it outlives the page while a retired
+    // worker still runs.
+    std::shared_ptr<QXDlgDataAcqRun> m_pRun;
     int m_nRangeMode = eRangeContinuous;
     int m_nChannels = 0;
     QXThread* m_pWorker = nullptr;
     QXLib::Array<int> m_arrInputRanges;
-    std::atomic<std::uint32_t> m_nSleepTime{0};
     int m_nExtra;
-    QXLib::LedIfc m_leds;
     std::unique_ptr<AudioOutManager> m_pAudioOut;
     bool m_bAudioControl = true;
     int m_nHeadphoneDisplayMode;
-    std::atomic<std::uint32_t> m_nGeneration{0};
-    std::atomic<int> m_nWorkersAlive{0};
 };

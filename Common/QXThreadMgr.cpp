@@ -3,6 +3,7 @@
 #include "QXLibClock.h"
 #include "QXLibException.h"
 #include "QXLibLog.h"
+#include "QXLibStr.h"
 #include "QXWinTypes.h"
 
 #include <exception>
@@ -29,11 +30,11 @@ QXThread::~QXThread()
 
 bool QXThread::EndSystemThread()
 {
-    if (!m_thread.joinable()) return true;
+    if (!m_thread.Joinable()) return true;
     m_evtQuit.Set();
     for (int nTry = 0; nTry < k_nEndWaitTries; ++nTry) {
-        if (QXLib::Clock::WaitUntil([this] { return m_bThreadEnded.load(); }, k_nEndWaitMs)) {
-            m_thread.join();
+        if (QXLib::Clock::WaitUntil([this] { return m_bThreadEnded.load(); }, k_nEndWaitMs, "a worker to end")) {
+            m_thread.Join();
             QXLOG(0, "~QXThread() - thread %#x has terminated", QXLib::LogHex(this));
             if (m_pMgr) m_pMgr->ThreadHasTerminated();
             return true;
@@ -42,22 +43,22 @@ bool QXThread::EndSystemThread()
     }
     // Never ended by force: leave it to finish on its own; it only touches this object.
     QXLOG(2, L"~QXThread() - thread %#x '%s' does not end; left running", QXLib::LogHex(this), m_szName);
-    m_thread.detach();
+    m_thread.Detach();
     return false;
 }
 
 bool QXThread::Start()
 {
     m_evtDone.Reset();
-    if (!m_thread.joinable()) {
+    if (!m_thread.Joinable()) {
         try {
-            m_thread = std::thread(&QXThread::ReusableThreadProc, this);
+            m_thread = QXLib::ClockThread("worker", [this] { ReusableThreadProc(this); });
         } catch (const std::exception&) {
             return false;
         }
     }
     m_evtGo.Set();
-    return m_thread.joinable();
+    return m_thread.Joinable();
 }
 
 unsigned QXThread::ReusableThreadProc(void* pParam)
@@ -77,7 +78,7 @@ void QXThread::RunLoop()
 {
     for (;;) {
         const bool bSignalled =
-            QXLib::Clock::WaitUntil([this] { return m_evtQuit.IsSet() || m_evtGo.IsSet(); }, k_nIdleWaitMs);
+            QXLib::Clock::WaitUntil([this] { return m_evtQuit.IsSet() || m_evtGo.IsSet(); }, k_nIdleWaitMs, "work");
         if (m_evtQuit.IsSet()) return;
         if (!bSignalled) {
             QXLOG(0, "QXThread::ReusableThreadProc() Thread %#x WAIT_TIMEOUT", QXLib::LogHex(this));
@@ -95,6 +96,7 @@ void QXThread::RunLoop()
 void QXThread::RunEntry()
 {
     QXLOG(0, "QXThread::ReusableThreadProc() Thread %#x has started", QXLib::LogHex(this));
+    QXLib::Clock::SetThreadName(QXLib::Str(m_szName).ToUtf8());
     try {
         m_pfnThreadProc(m_pParam);
     } catch (const std::exception& e) {

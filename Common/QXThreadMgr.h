@@ -8,6 +8,7 @@
 // Threads end cooperatively only: a worker whose entry never returns is reported at shutdown
 // and left to the process's end, never killed.
 
+#include "QXLibClock.h"
 #include "QXLibEvent.h"
 #include "QXLibIlk.h"
 #include "QXLibMutex.h"
@@ -55,7 +56,7 @@ private:
     QXLib::Event m_evtDone{nullptr, 1, 0};
     QXLib::Event m_evtGo{nullptr, 0, 0};
     QXLib::Event m_evtQuit{nullptr, 1, 0};
-    std::thread m_thread;
+    QXLib::ClockThread m_thread;
     std::atomic<bool> m_bThreadEnded{false};
     const wchar_t* m_szName = L"available for reuse";
     bool m_bDestroying = false;

@@ -68,6 +68,10 @@ public:
 
     BOOL IsKeyShiftAllowed() override { return FALSE; }
     void OnFire() override;
+    // Enter presses the focused button, as fire does; escape gives the cautious answer of
+    // the query type (the one a refused query gives), as a PC user expects of a message box.
+    void OnEnterButton() override { OnFire(); }
+    void OnEscButton() override { EndDialog(GetRefusedResult(m_nQueryType)); }
     void OnSkey(KeyID key) override;
     void OnArrowLeft() override;
     void OnArrowRight() override;

@@ -82,8 +82,10 @@ void ToolSetupDialog::UpdateActiveItemText(int item, int hideFlag)
     if (m_pConfigList == nullptr || !m_activeItemScroller.m_hWnd)
         return;
     m_activeItemScroller.SetText(m_pConfigList->GetItemText(item, 0));
+    // Over the row's first column only: the text is that column's, and the value beside it
+    // stays in sight.
     RECT rect{0, 0, 0, 0};
-    if (hideFlag == 0 && m_pConfigList->GetItemRect(item, &rect, LVIR_SELECTBOUNDS))
+    if (hideFlag == 0 && m_pConfigList->GetItemRect(item, &rect, LVIR_LABEL))
         ::InflateRect(&rect, -1, -1);
     else
         rect = RECT{0, 0, 0, 0};
@@ -91,6 +93,12 @@ void ToolSetupDialog::UpdateActiveItemText(int item, int hideFlag)
     const UINT show = ::IsRectEmpty(&rect) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
     m_activeItemScroller.SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                                       SWP_NOZORDER | show);
+}
+
+void ToolSetupDialog::OnEscButton()
+{
+    if (m_pConfigList != nullptr && m_pConfigList->IsEditorOpen())
+        m_pConfigList->CloseEditor();
 }
 
 void ToolSetupDialog::PlaceControl(CWnd* control)

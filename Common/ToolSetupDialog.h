@@ -17,6 +17,8 @@ public:
 
     void PlaceControl(CWnd* control) override;
     bool IsZeroKeyShift() override { return true; }
+    // Escape closes an open editor of the list, its value unchanged.
+    void OnEscButton() override;
 
     // Replaces the placeholder control by a settings list (not owned) with this page as its
     // handler, the page's second font and the multi-tap characters of the digit keys.

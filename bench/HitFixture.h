@@ -1,6 +1,6 @@
 #pragma once
 // A recorded-like hammer hit: a half-sine force and the responses of a few lightly damped
-// modes with a little noise, as full target blocks.
+// modes with a little noise (seeded), as full target blocks. The tests use it too.
 
 #include <cmath>
 #include <numbers>
@@ -11,9 +11,9 @@ struct BenchHit {
     std::vector<double> force;
     std::vector<std::vector<double>> responses;
 
-    BenchHit(int n, int numResponses, int pre)
+    BenchHit(int n, int numResponses, int pre, unsigned seed = 7)
     {
-        std::mt19937 rng(7);
+        std::mt19937 rng(seed);
         std::normal_distribution<double> noise(0.0, 1e-3);
         force.assign(static_cast<std::size_t>(n), 0.0);
         for (int i = 0; i < 6; ++i)

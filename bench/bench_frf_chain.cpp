@@ -1,8 +1,10 @@
 // The per-hit FRF chain at 6400 lines (16384-sample blocks) with a hammer and three responses,
-// beside the bare transforms it is built on: four real FFTs of the same blocks.
+// beside the bare transforms it is built on: four real FFTs of the same blocks, with the plans
+// the chain uses (aligned) and, for comparison, with FFTW's unaligned plan.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <complex>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "FRFHitChain.h"
 #include "FRFHitDetection.h"
 #include "HitFixture.h"
+#include "QXDspAlignedArray.h"
 #include "QXDspRealFft.h"
 
 namespace {
@@ -17,21 +20,52 @@ namespace {
 constexpr int kLines = 6400;
 constexpr int kResponses = 3;
 
+// Four transforms of the hit's blocks from aligned storage into aligned storage: the same
+// plans the chain runs.
 void BM_BareFftwFourBlocks(benchmark::State& state)
 {
     const int n = FRFHit::BlockSamples(kLines);
     const BenchHit hit(n, kResponses, n / 10);
-    std::vector<std::complex<double>> out(static_cast<std::size_t>(n / 2 + 1));
-    QXDsp::RealFft::ForwardInto(hit.force.data(), out.data(), n); // plan outside the loop
+    std::vector<QXDsp::AlignedArray<double>> blocks;
+    blocks.emplace_back(hit.force.size());
+    std::copy(hit.force.begin(), hit.force.end(), blocks.back().data());
+    for (const std::vector<double>& y : hit.responses) {
+        blocks.emplace_back(y.size());
+        std::copy(y.begin(), y.end(), blocks.back().data());
+    }
+    QXDsp::AlignedArray<std::complex<double>> out(static_cast<std::size_t>(n / 2 + 1));
+    QXDsp::RealFft::ForwardInto(blocks[0].data(), out.data(), n); // plan outside the loop
     for (auto _ : state) {
-        QXDsp::RealFft::ForwardInto(hit.force.data(), out.data(), n);
-        for (const std::vector<double>& y : hit.responses)
-            QXDsp::RealFft::ForwardInto(y.data(), out.data(), n);
+        for (const QXDsp::AlignedArray<double>& x : blocks)
+            QXDsp::RealFft::ForwardInto(x.data(), out.data(), n);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_BareFftwFourBlocks)->Unit(benchmark::kMicrosecond);
+
+// The same four transforms on arrays off FFTW's alignment: its unaligned plan, as the chain
+// used before its buffers were aligned.
+void BM_BareFftwFourBlocksUnaligned(benchmark::State& state)
+{
+    const int n = FRFHit::BlockSamples(kLines);
+    const BenchHit hit(n, kResponses, n / 10);
+    std::vector<double> in(static_cast<std::size_t>(n) + 1);
+    std::vector<std::complex<double>> out(static_cast<std::size_t>(n / 2 + 1));
+    std::vector<const std::vector<double>*> blocks{&hit.force};
+    for (const std::vector<double>& y : hit.responses)
+        blocks.push_back(&y);
+    QXDsp::RealFft::ForwardInto(in.data() + 1, out.data(), n);
+    for (auto _ : state) {
+        for (const std::vector<double>* x : blocks) {
+            std::copy(x->begin(), x->end(), in.begin() + 1);
+            QXDsp::RealFft::ForwardInto(in.data() + 1, out.data(), n);
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareFftwFourBlocksUnaligned)->Unit(benchmark::kMicrosecond);
 
 void BM_FrfChainPerHit(benchmark::State& state)
 {

@@ -7,8 +7,10 @@
 // target block) is cut with the usual pre-trigger into a target block of int(LINES x 2.56)
 // samples and averaged. WINDOW_MODE is 1 force-exponential (default) or 0 uniform. Writes
 // OUTPUT_PREFIX_mag.f64, _phase.f64 (degrees) and _coh.f64: raw little-endian float64, the
-// LINES + 1 points of response 0, then of response 1, and so on. Prints the hit statuses.
+// LINES + 1 points of response 0, then of response 1, and so on. Prints the hit statuses and
+// the chain's time per hit.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +81,8 @@ int main(int argc, char** argv)
     static const char* const kStatus[] = {"accepted", "force over range", "response over range", "double hit",
                                           "transform failed"};
     long pos = 0;
+    double chainSeconds = 0.0; // the chain's own work per hit, without reading and cutting
+    int hits = 0;
     while (pos < frames) {
         const int t = FRFHit::FindTrigger(force.data() + pos, static_cast<int>(std::min<long>(frames - pos, 1L << 30)),
                                           s.dTriggerLevel);
@@ -93,7 +97,10 @@ int main(int argc, char** argv)
             for (int k = 0; k < s.nResponses; ++k)
                 blockResponses[k][i] = j >= 0 ? responses[k][j] : 0.0;
         }
+        const auto started = std::chrono::steady_clock::now();
         const FRFHitChain::HitStatus status = chain.ProcessHit(blockForce.data(), r);
+        chainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ++hits;
         std::printf("hit at sample %ld: %s\n", pos + t, kStatus[status]);
         pos = start + n;
     }
@@ -115,5 +122,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d averages, %d points per response\n", chain.GetAverages(), chain.GetNumPoints());
+    std::printf("chain: %d hits, %.1f us per hit\n", hits, 1e6 * chainSeconds / hits);
     return 0;
 }

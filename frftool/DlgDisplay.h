@@ -87,6 +87,9 @@ protected:
         DisplayPortWnd window;
         bool bFullScaleSet = false;
         double dFullScaleRange = 1.0;
+        // What the graph showed last (trace type, input): a range is kept only for the same.
+        int nShownType = -1;
+        int nShownInput = -1;
     };
 
     // Block processing.

@@ -111,6 +111,14 @@ void DlgDisplay::UpdateTraces()
             QXLOG(2, "Illegal trace type %d for port #%d", info.nType, i);
             break;
         }
+        // A range chosen for a force in newtons means nothing for a magnitude in g/N: a graph
+        // that shows another trace starts again from that trace's data.
+        if (info.nType != g.nShownType || info.nInput != g.nShownInput) {
+            g.nShownType = info.nType;
+            g.nShownInput = info.nInput;
+            g.dFullScaleRange = 1.0;
+            g.bFullScaleSet = false;
+        }
         // What a graph shows drives only its own scale; the page's data flag stays.
         if (info.nType == 2) {
             g.port.SetYExpansion(1.0);

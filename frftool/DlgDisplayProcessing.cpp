@@ -542,20 +542,28 @@ void DlgDisplay::ProcessPreviewHit()
 void DlgDisplay::ApplyAutoSetup()
 {
     FRFParams& p = GetParams();
-    QXLib::Str message = FRFText::Load(IDS_AUTO_SETUP_TITLE);
+    // One short line under a title of its own, so that the box stays below the graphs.
+    QXLib::Str message;
+    const auto add = [&message](const QXLib::Str& part) {
+        if (message.Find(part) >= 0)
+            return; // response channels of one unit share their range
+        if (!message.IsEmpty())
+            message += L", ";
+        message += part;
+    };
     const SensorDefinitionHelper helper;
     if (p.m_eHammerInputMode == FRFParams::eAutomatic) {
         p.m_dHammerRange = QXLib::GetNext125Value(m_dLargestForcePeak * 1.5);
         const wchar_t* unit = p.m_leHammerUnits.GetLabel(p.m_eHammerUnits);
-        message += FRFText::Fill(IDS_AUTO_FORCE_RANGE, FRFText::Number(p.m_dHammerRange), unit ? unit : L"");
+        add(FRFText::Fill(IDS_AUTO_FORCE_ITEM, FRFText::Number(p.m_dHammerRange), unit ? unit : L""));
     }
     if (p.m_eResponseInputMode == FRFParams::eAutomatic) {
         const double r = QXLib::GetNext125Value(m_dLargestResponsePeak * 1.5);
         p.m_adResponseRanges.FillWith(r);
         for (int k = 0; k < 4; ++k) {
             if (p.IsChannelUsed(k) && !p.IsForceChannel(k))
-                message += FRFText::Fill(IDS_AUTO_RESPONSE_RANGE, FRFText::Number(p.m_adResponseRanges[k]),
-                                         FRFText::Load(helper.GetUnitNameId(p.GetSensorUnits(k))));
+                add(FRFText::Fill(IDS_AUTO_RESPONSE_ITEM, FRFText::Number(p.m_adResponseRanges[k]),
+                                  FRFText::Load(helper.GetUnitNameId(p.GetSensorUnits(k)))));
         }
     }
     if (p.m_eLinesMode == FRFParams::eAutomatic) {
@@ -569,12 +577,13 @@ void DlgDisplay::ApplyAutoSetup()
         m_nRequiredSamples = n;
         p.m_nNumLines = std::min(static_cast<int>(n / 2.56), 6400);
         p.m_eWindowMode = m_dExpCoefficient > 0.0 ? FRFParams::eWinForceExp : FRFParams::eWinUniform;
-        message += FRFText::Fill(IDS_AUTO_LINES, QXLib::FmtStr(L"%d", static_cast<int>(p.m_nNumLines)));
+        add(FRFText::Fill(IDS_AUTO_LINES_ITEM, QXLib::FmtStr(L"%d", static_cast<int>(p.m_nNumLines))));
     }
     {
         QXLib::VarSaver<bool> saver(m_bQueryOpen);
         m_bQueryOpen = true;
-        QueryDlg::MsgBox(message, MB_OK);
+        QueryDlg query;
+        query.DoModal(this, FRFText::Load(IDS_AUTO_SETUP_TITLE), message, QueryDlg::eQueryOk, QueryDlg::eKeyOk);
     }
     p.m_dExpWindowCoefficient = m_dExpCoefficient;
     p.RememberAutoSettings();

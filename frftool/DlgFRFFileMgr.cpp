@@ -16,7 +16,6 @@
 #include "QueryDlg.h"
 #include "ToolStringIds.h"
 #include "ToolView.h"
-#include "ViewOptionHandler.h"
 
 namespace FRFTool {
 
@@ -80,61 +79,91 @@ void DlgFRFFileMgr::ShowModeHelp()
 
 bool DlgFRFFileMgr::IsMeasurementFile(const QXLib::Str& path) { return QXMtCsv::IsValidCsvFile(path); }
 
-bool DlgFRFFileMgr::AskOverwrite(const QXLib::Str& path)
+DlgFRFFileMgr::Overwrite DlgFRFFileMgr::AskOverwrite(const QXLib::Str& path)
 {
     QXLib::Array<QXLib::Str> paths;
     paths.Append(path);
     return AskOverwrite(paths);
 }
 
-bool DlgFRFFileMgr::AskOverwrite(const QXLib::Array<QXLib::Str>& paths)
+DlgFRFFileMgr::Overwrite DlgFRFFileMgr::AskOverwrite(const QXLib::Array<QXLib::Str>& paths)
 {
     for (int i = 0; i < paths.GetNumElements(); ++i) {
-        if (QXLib::FileSys::Exists(paths[i]) && IsMeasurementFile(paths[i])) {
-            const int answer = QueryDlg::MsgBoxId(IDS_OVERWRITE_QUESTION, MB_YESNO);
-            if (CWnd* list = GetDlgItem(k_nListId))
-                SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list->m_hWnd), TRUE);
-            return answer != IDNO;
-        }
+        if (!QXLib::FileSys::Exists(paths[i]))
+            continue;
+        const int answer = QueryDlg::MsgBoxId(IDS_OVERWRITE_QUESTION, MB_YESNO);
+        FocusList();
+        if (answer == IDYES)
+            return Overwrite::eWrite;
+        return answer == IDNO ? Overwrite::eDeclined : Overwrite::eUnanswered;
     }
-    return true;
+    return Overwrite::eWrite;
+}
+
+int DlgFRFFileMgr::OverwriteFile(const QXLib::Str& name)
+{
+    QXLib::Str path;
+    GetFilePath(path, name, eCurrentFolder);
+    return DoFileAction(path);
 }
 
 void DlgFRFFileMgr::Report(UINT textId)
 {
     QueryDlg::MsgBoxId(textId, MB_OK);
-    if (CWnd* list = GetDlgItem(k_nListId))
-        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list->m_hWnd), TRUE);
+    FocusList();
 }
 
-bool DlgFRFFileMgr::SaveSetup(const QXLib::Str& path)
+bool DlgFRFFileMgr::Succeeded(Saved saved)
 {
-    if (!AskOverwrite(path))
-        return false;
+    if (saved == Saved::eFailed)
+        Report(SaveFailureText());
+    return saved == Saved::eYes;
+}
+
+UINT DlgFRFFileMgr::SaveFailureText() const
+{
+    return m_nSaveError == ERROR_DISK_FULL ? IDS_STORAGE_FULL : IDS_SAVE_FAILED;
+}
+
+DlgFRFFileMgr::Saved DlgFRFFileMgr::SaveSetup(const QXLib::Str& path)
+{
+    m_nSaveError = ERROR_SUCCESS;
+    const Overwrite answer = AskOverwrite(path);
+    if (answer != Overwrite::eWrite)
+        return answer == Overwrite::eDeclined ? Saved::eFailed : Saved::eUnanswered;
     AutoPatienceDlg busy(this, IDS_SAVING, k_nBusyDelayMs);
-    return ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path);
+    ::SetLastError(ERROR_SUCCESS);
+    const bool saved = ToolView::GetDoc<FRFDoc>()->SaveSetupFile(path);
+    m_nSaveError = saved ? ERROR_SUCCESS : ::GetLastError();
+    return saved ? Saved::eYes : Saved::eFailed;
 }
 
 // Every response channel's file is written; any that fails makes the save a failure.
-bool DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
+DlgFRFFileMgr::Saved DlgFRFFileMgr::SaveMeasurement(const QXLib::Str& path)
 {
+    m_nSaveError = ERROR_SUCCESS;
     FRFParams& params = GetParams();
     QXLib::Array<QXLib::Str> names;
     for (int c = 0; c < params.GetNumResponseChannels(); ++c)
         names.Append(FRFDoc::BuildSaveFileName(c, path));
-    if (!AskOverwrite(names))
-        return false;
+    const Overwrite answer = AskOverwrite(names);
+    if (answer != Overwrite::eWrite)
+        return answer == Overwrite::eDeclined ? Saved::eFailed : Saved::eUnanswered;
     AutoPatienceDlg busy(this, IDS_SAVING, k_nBusyDelayMs);
     FRFDoc* doc = ToolView::GetDoc<FRFDoc>();
     bool allSaved = true;
     for (int c = 0; c < names.GetNumElements(); ++c) {
+        ::SetLastError(ERROR_SUCCESS);
         if (!doc->SaveDataFile(c, names[c])) {
-            QXLOG(2, L"Channel %d not saved to '%s'", c, static_cast<const wchar_t*>(names[c]));
+            if (m_nSaveError == ERROR_SUCCESS)
+                m_nSaveError = ::GetLastError();
+            QXLOG(2, L"Channel %d not saved to '%s' (0x%08X)", c, static_cast<const wchar_t*>(names[c]),
+                  static_cast<unsigned>(m_nSaveError));
             allSaved = false;
         }
     }
     params.IncrementAutoNumber();
-    return allSaved;
+    return allSaved ? Saved::eYes : Saved::eFailed;
 }
 
 bool DlgFRFFileMgr::OpenFile(const QXLib::Str& path, ToolDialog*& next, bool& isSetup)
@@ -148,10 +177,6 @@ bool DlgFRFFileMgr::OpenFile(const QXLib::Str& path, ToolDialog*& next, bool& is
         return false;
     // The remembered automatic values belong to the set just replaced.
     GetParams().ClearAutoSettings();
-    // A channel file shows its own channel first.
-    const int channel = ToolView::GetDoc<FRFDoc>()->GetLoadedChannel();
-    if (channel >= 0)
-        ViewOptionHandler::Instance()->SetReviewChannel(channel);
     isSetup = !IsMeasurementFile(path);
     next = isSetup ? FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path))
                    : FRFPages::CreateReviewPage(GetParent(), eReview, path);
@@ -164,10 +189,8 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
     bool openedSetup = false;
     switch (m_nMode) {
     case eSaveSetup:
-        if (!SaveSetup(path)) {
-            Report(IDS_SAVE_FAILED);
+        if (!Succeeded(SaveSetup(path)))
             return 0;
-        }
         next = FRFPages::CreateSetupPage(GetParent(), QXLib::FileSys::GetFileTitle(path));
         break;
     case eOpenSetup:
@@ -178,10 +201,8 @@ int DlgFRFFileMgr::DoFileAction(const QXLib::Str& path)
         }
         break;
     case eSaveMeasurement:
-        if (!SaveMeasurement(path)) {
-            Report(IDS_SAVE_FAILED);
+        if (!Succeeded(SaveMeasurement(path)))
             return 0;
-        }
         next = FRFPages::CreateMainMenu(GetParent());
         break;
     default:

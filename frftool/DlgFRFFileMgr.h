@@ -32,21 +32,32 @@ public:
     // A file with data lines; a setup file has none.
     virtual bool IsMeasurementFile(const QXLib::Str& path);
 
-    // Asks before a file with data is overwritten; a missing file or a setup is overwritten
-    // without asking. False when the user declined.
-    bool AskOverwrite(const QXLib::Str& path);
-    // The same for every file a save writes: one question when any of them holds data.
-    bool AskOverwrite(const QXLib::Array<QXLib::Str>& paths);
+    // The answer to the question before files are replaced: write (nothing to replace, or
+    // Yes), declined (No), or unanswered (closed by a power cycle or the end of the run).
+    enum class Overwrite { eWrite, eDeclined, eUnanswered };
+    // Asks once for every file a save writes, when any of them exists; only Yes replaces.
+    Overwrite AskOverwrite(const QXLib::Str& path);
+    Overwrite AskOverwrite(const QXLib::Array<QXLib::Str>& paths);
+    // The save asks its own question about the files it writes, so the chosen name is not
+    // asked about first.
+    int OverwriteFile(const QXLib::Str& name) override;
 
     int GetFileMode() const { return m_nMode; }
 
 private:
-    bool SaveSetup(const QXLib::Str& path);
+    enum class Saved { eYes, eFailed, eUnanswered };
+
+    Saved SaveSetup(const QXLib::Str& path);
     bool OpenFile(const QXLib::Str& path, ToolDialog*& next, bool& isSetup);
-    bool SaveMeasurement(const QXLib::Str& path);
+    Saved SaveMeasurement(const QXLib::Str& path);
+    // Reports a failed save; an unanswered question leaves the page as it was.
+    bool Succeeded(Saved saved);
     void Report(UINT textId);
+    // The report of a failed save: a full storage is named as its cause.
+    UINT SaveFailureText() const;
 
     int m_nMode;
+    DWORD m_nSaveError = 0; // the system error of the last save that failed
 };
 
 } // namespace FRFTool

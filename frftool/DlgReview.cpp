@@ -1,11 +1,13 @@
 #include "DlgReview.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "FRFDoc.h"
 #include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFParams.h"
+#include "FRFScaledResult.h"
 #include "FRFStartCheck.h"
 #include "PageHandOver.h"
 #include "QXFileMgr.h"
@@ -14,7 +16,6 @@
 #include "QueryDlg.h"
 #include "ToolStringIds.h"
 #include "ToolView.h"
-#include "ViewOptionHandler.h"
 
 namespace FRFTool {
 
@@ -91,20 +92,18 @@ bool DlgReview::ToolOnInitDialog()
     return false;
 }
 
-// The magnitude where the stored coherence reaches the good level, else nothing drawn.
+// The magnitude where the stored coherence is above the good level, by the measurement's rule.
 void DlgReview::StoreGoodCoherenceMag()
 {
     const FRFParams& params = GetParams();
-    const double level = params.m_nGoodCoherence / 100.0;
     for (int r = 0; r < params.GetNumResponseChannels() && r < FRFDoc::k_nNumChannels; ++r) {
-        QXLib::Array<long>& magnitude = m_pDoc->GetMagnitude(r);
-        QXLib::Array<long>& coherence = m_pDoc->GetCoherence(r);
-        const int n = magnitude.GetNumElements();
-        m_aanGoodCoherence[r].SetNumElements(n);
-        for (int i = 0; i < n; ++i) {
-            const bool good = i < coherence.GetNumElements() && coherence[i] * m_pDoc->GetCoherenceScale(r) >= level;
-            m_aanGoodCoherence[r][i] = good ? magnitude[i] : 0;
-        }
+        QXLib::Array<long>& good = m_aanGoodCoherence[r];
+        good.SetNumElements(m_pDoc->GetMagnitude(r).GetNumElements());
+        good.FillWith(0);
+        const int n = std::min(good.GetNumElements(), m_pDoc->GetCoherence(r).GetNumElements());
+        FRFScaled::GoodCoherenceMagnitude(m_pDoc->GetMagnitude(r).GetBufferPtrRO(),
+                                          m_pDoc->GetCoherence(r).GetBufferPtrRO(), m_pDoc->GetCoherenceScale(r), n,
+                                          params.m_nGoodCoherence, good.GetBufferPtr());
     }
 }
 
@@ -167,9 +166,6 @@ void DlgReview::LoadFile(const QXLib::Str& path)
         return;
     }
     GetParams().ClearAutoSettings();
-    const int channel = doc->GetLoadedChannel();
-    if (channel >= 0)
-        ViewOptionHandler::Instance()->SetReviewChannel(channel);
     HandOverPage(this, FRFPages::CreateReviewPage(GetParent(), m_nTitleId, path), "Error changing to new page");
 }
 

@@ -31,10 +31,13 @@ public:
     void OpenSetup();
     void StartMeasurement();
 
+protected:
+    // The magnitude of the loaded lines whose coherence is good, for the graphs to draw over.
+    void StoreGoodCoherenceMag();
+
 private:
     // The next readable file from the current one in the direction (+1 or -1); empty when none.
     QXLib::Str StepFile(int direction);
-    void StoreGoodCoherenceMag();
 
     WIN32_FIND_DATA* m_pFileList = nullptr;
     int m_nFileCount = 0;

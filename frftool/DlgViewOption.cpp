@@ -51,11 +51,12 @@ bool DlgViewOption::ToolOnInitDialog()
     SetCaption(LoadText(IDS_VIEW_OPTIONS));
     if (!CreateConfigListCtrl(&m_list, k_nListId, k_nPlaceholderId, 1))
         QXLOG_VERIFY();
+    CreateViewOptions();
+    // The hint names the keys that change the choice, or says that there is none to make.
     if (CWnd* hint = GetDlgItem(k_nHintId)) {
         hint->SetFont(GetSecondFont(), TRUE);
-        hint->SetWindowText(LoadText(IDS_CHANGE_HINT));
+        hint->SetWindowText(LoadText(m_options.GetNumEntries() > 1 ? IDS_VIEW_HINT_CHOOSE : IDS_VIEW_HINT_ONE_CHOICE));
     }
-    CreateViewOptions();
     if (m_list.m_hWnd) {
         m_list.SetFont(GetSecondFont(), TRUE);
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_list.m_hWnd), TRUE);
@@ -103,6 +104,14 @@ void DlgViewOption::OnOK()
     }
     SetViewOptions();
     QXDialog::OnOK();
+}
+
+void DlgViewOption::OnEscButton()
+{
+    if (m_list.IsEditorOpen())
+        ToolSetupDialog::OnEscButton();
+    else
+        OnSkey(eCancel);
 }
 
 void DlgViewOption::OnSkey(KeyID key)

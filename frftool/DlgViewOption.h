@@ -23,6 +23,10 @@ public:
 
     void OnOK() override;
     void OnFire() override { OnOK(); }
+    // Escape closes an open editor, else leaves as the Back key does.
+    void OnEscButton() override;
+    // It covers a whole page, so it shows its caption in a bar of its own.
+    bool HasOwnCaptionBar() const override { return true; }
     void OnSkey(KeyID key) override;
     bool ToolOnInitDialog() override;
     bool IsEnterKey(UINT vk) override { return IsSoftKey(vk, eEditorEnter); }

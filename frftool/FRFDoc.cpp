@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "DataAcquisition.h"
+#include "FRFFileLimits.h"
 #include "FRFParams.h"
 #include "FRFStringIds.h"
 #include "QXFileMgr.h"
@@ -10,6 +11,7 @@
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "SensorHandler.h"
+#include "ViewOptionHandler.h"
 
 namespace FRFTool {
 
@@ -91,7 +93,7 @@ void FRFDoc::ClearResults()
 
 void FRFDoc::SetNumLines(int numChannels, int lines)
 {
-    const int points = lines % 100 == 0 ? lines + 1 : lines;
+    const int points = FRFFileLimits::PointsOfLines(lines);
     if (m_aMagnitude[0].GetNumElements() == points)
         return;
     QXLOG(0, "Set doc up for FRF size %d lines", points);
@@ -206,6 +208,11 @@ bool FRFDoc::SaveDataFile(int channel, const QXLib::Str& path)
         QXLOG(2, "Unexpected channel %d being saved", channel);
         return false;
     }
+    // Without points the file would be a setup that only looks like this channel's result.
+    if (m_aMagnitude[channel].GetNumElements() == 0) {
+        QXLOG(2, "No data for channel %d", channel);
+        return false;
+    }
     FRFParams& params = GetParams();
     const DataAcquisition::Input saved = params.m_eInput;
     params.m_eInput = static_cast<DataAcquisition::Input>(channel);
@@ -244,7 +251,6 @@ bool FRFDoc::LoadDataFile(const QXLib::Str& path)
             return false;
         }
         l.read = true;
-        m_nLoadedChannel = -1;
     } else {
         const QXLib::Str folder = GetFolderOfPath(path);
         int count = 0;
@@ -271,7 +277,6 @@ bool FRFDoc::LoadDataFile(const QXLib::Str& path)
             QXLOG(2, "Error reading FRF data from '%ls'", static_cast<const wchar_t*>(path));
             return false;
         }
-        m_nLoadedChannel = GetChannelFromFileName(path);
     }
     ClearResults();
     GetParams() = params;
@@ -279,6 +284,9 @@ bool FRFDoc::LoadDataFile(const QXLib::Str& path)
         if (loaded[c].read)
             StoreChannel(c, loaded[c].mag, loaded[c].ph, loaded[c].coh, loaded[c].ms, loaded[c].ps, loaded[c].cs);
     }
+    // Whichever page shows the file next opens on the channel it was chosen for.
+    if (IsChannelFileName(path))
+        ViewOptionHandler::Instance()->SetReviewChannel(GetChannelFromFileName(path));
     return true;
 }
 

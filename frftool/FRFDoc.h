@@ -26,7 +26,8 @@ public:
     virtual bool SaveSetupFile(const QXLib::Str& path);
     virtual bool SaveDataFile(int channel, const QXLib::Str& path);
     // Loads a file into the parameter set and, for a measurement, its group of channel files.
-    // Nothing of the results changes unless every file of the group was read.
+    // Nothing of the results changes unless every file of the group was read. A loaded channel
+    // file hands its channel to the view options.
     virtual bool LoadDataFile(const QXLib::Str& path);
 
     QXLib::Str GetFileName() const { return m_strFileName; }
@@ -44,9 +45,6 @@ public:
 
     // Points per array: lines + 1 for a multiple of 100 lines, else lines.
     void SetNumLines(int numChannels, int lines);
-    // The response channel of the file last loaded by name (-1 for a file without a letter),
-    // for the review's view options.
-    int GetLoadedChannel() const { return m_nLoadedChannel; }
 
     static QXLib::Str GetLastMeasName() { return L"FRF_LastMeast"; }
     static QXLib::Str GetToolName() { return L"FRF"; }
@@ -80,7 +78,6 @@ private:
     QXLib::Array<long> m_aMagnitude[k_nNumChannels];
     QXLib::Array<long> m_aPhase[k_nNumChannels];
     QXLib::Array<long> m_aCoherence[k_nNumChannels];
-    int m_nLoadedChannel = -1;
 };
 
 } // namespace FRFTool

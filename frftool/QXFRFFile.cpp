@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FRFFileLimits.h"
 #include "QXComplex.h"
 #include "QXLibLog.h"
 #include "QXLibMath.h"
@@ -42,6 +43,22 @@ std::string Narrow(const QXLib::Str& s)
     for (const wchar_t* p = s; *p; ++p)
         out.push_back(static_cast<char>(*p));
     return out;
+}
+
+// A whole number of counts within 32 bits; NaN gives 0.
+long ClampedCount(double q)
+{
+    constexpr double kMax = 2147483647.0;
+    return std::isnan(q) ? 0 : static_cast<long>(q > kMax ? kMax : (q < -kMax ? -kMax : q));
+}
+
+// Coherence counts truncated, as the measurement page stores them: rounded up, a line at the
+// good-coherence level would read back above it and count as good.
+void CoherenceToCounts(const QXLib::Array<double>& in, QXLib::Array<long>& out)
+{
+    out.SetNumElements(in.GetNumElements());
+    for (int i = 0; i < in.GetNumElements(); ++i)
+        out[i] = ClampedCount(std::trunc(in[i] * kFullScale));
 }
 
 } // namespace
@@ -174,7 +191,14 @@ bool QXFRFFile::ReadParams(QXMtCsv& csv, FRFParams& p)
     const char* channelsKey = csv.IsValueMissing("Input Channels") ? "InputChannels" : "Input Channels";
     if (csv.IsValueMissing(channelsKey))
         return false;
+    // The input channels size every result and graph: a choice this tool does not offer is
+    // damage, not the first choice.
+    QXLib::Str channels = csv.GetText(channelsKey);
     ReadEnum(csv, channelsKey, p.m_leInputChannels);
+    if (channels.Trim().CompareNoCase(Current(p.m_leInputChannels)) != 0) {
+        QXLOG(2, "Unknown input channels '%ls'", static_cast<const wchar_t*>(channels));
+        return false;
+    }
     p.SetInputChannels(p.m_eInputChannels);
 
     ReadEnum(csv, "Trigger Type", p.m_leTrigSource);
@@ -299,6 +323,10 @@ bool QXFRFFile::Read(const wchar_t* path, FRFParams& params, QXLib::Array<double
                 return false;
         }
     }
+    if (const char* value = FRFFileLimits::FindUnmeasurable(read, columns[0].GetNumElements())) {
+        QXLOG(2, "Damaged FRF file %ls: %s beyond what can be measured", path, value);
+        return false;
+    }
     params = read;
     points = columns[0];
     magnitude = columns[1];
@@ -317,7 +345,7 @@ bool QXFRFFile::ReadScaled(const wchar_t* path, FRFParams& params, QXLib::Array<
     magnitudeScale = 0.0;
     ToScaled(mag, magnitude, magnitudeScale);
     coherenceScale = 1.0 / kFullScale;
-    ToScaled(coh, coherence, coherenceScale);
+    CoherenceToCounts(coh, coherence);
     phaseScale = 180.0 / kFullScale;
     ToScaled(ph, phase, phaseScale);
     return true;
@@ -349,11 +377,8 @@ bool QXFRFFile::ToScaled(const QXLib::Array<double>& in, QXLib::Array<long>& out
         }
         scale = QXLib::GetNext125Value(largest) / kFullScale;
     }
-    constexpr double kMax = 2147483647.0;
-    for (int i = 0; i < n; ++i) {
-        const double q = std::round(in[i] / scale);
-        out[i] = std::isnan(q) ? 0 : static_cast<long>(q > kMax ? kMax : (q < -kMax ? -kMax : q));
-    }
+    for (int i = 0; i < n; ++i)
+        out[i] = ClampedCount(std::round(in[i] / scale));
     return true;
 }
 

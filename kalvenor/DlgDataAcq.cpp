@@ -280,15 +280,13 @@ void DlgDataAcq::UpdateResults()
             QueryDlg::MsgBoxId(IDS_ACQ_FAILED, MB_OK);
             return;
         }
-        EvaluateBlock(i);
+        EvaluateBlock(data);
     }
 }
 
-void DlgDataAcq::EvaluateBlock(int nBlock)
+void DlgDataAcq::EvaluateBlock(QXAqe::Data& data)
 {
     QXKlv::Results& results = CurrentResults();
-    auto* streamer = dynamic_cast<KlvStreamer*>(m_spStreamer.Get());
-    QXAqe::Data& data = streamer->GetBlock(nBlock);
     auto* params = dynamic_cast<KlvAcqParams*>(data.GetParams().Get());
     if (!params) {
         QXLOG(2, "No data attached!");

@@ -61,7 +61,7 @@ private:
     void DoReturn();
     bool StartEngine();
     void Leave(UINT nMessageId);
-    void EvaluateBlock(int nBlock);
+    void EvaluateBlock(QXAqe::Data& data);
     // The axis letter of the acquisition in progress ("X", "Y" or "Z").
     const wchar_t* CurrentAxisLetter();
 

@@ -78,11 +78,10 @@ QXLib::Str DlgManualEntry::GetStatusText()
     return text;
 }
 
+QXLib::Str DlgManualEntry::GetCaption() const { return KlvApp::GetJobPageCaption(ToolDialog::GetCaption()); }
+
 bool DlgManualEntry::ToolOnInitDialog()
 {
-    const QXLib::Str title = KlvApp::GetSetupTitle(QXLib::Str(), QXLib::Str());
-    if (!title.IsEmpty())
-        SetCaption(title);
     const QXLib::Str label = m_eKind == eKindRunningSpeed
                                  ? QXLib::Str()
                                  : m_pResults->GetProcessMeasLabel(m_pResults->MeasToProcessMeas(m_nMeasIdx));

@@ -34,6 +34,7 @@ public:
     void OnFire() override;
     void OnSkey(KeyID key) override;
     void OnPowerCycled() override { OnSkey(eKeyCancel); }
+    QXLib::Str GetCaption() const override;
     bool ToolOnInitDialog() override;
     QXLib::Str GetStatusText() override;
     void OnTimer(UINT_PTR nID) override;

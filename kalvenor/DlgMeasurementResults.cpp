@@ -6,6 +6,7 @@
 #include "AutoPatienceDlg.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
+#include "KlvLoadFailure.h"
 #include "KlvPages.h"
 #include "PageHandOver.h"
 #include "QXLibLog.h"
@@ -83,6 +84,8 @@ int DlgMeasurementResults::GetNumMeasRows()
 }
 
 QXLib::Str DlgMeasurementResults::GetStatusText() { return Text(IDS_RESULTS_STATUS); }
+
+QXLib::Str DlgMeasurementResults::GetCaption() const { return KlvApp::GetJobPageCaption(ToolDialog::GetCaption()); }
 
 bool DlgMeasurementResults::ToolOnInitDialog()
 {
@@ -395,7 +398,7 @@ void DlgMeasurementResults::ShowGraphics()
     ShowKeys({eCmdTable}, true);
     ShowKeys({eCmdGraphics, eCmdSkip, eCmdSave, eCmdExit}, false);
     if (!m_picLoader.WaitUntilDone()) {
-        QueryDlg::MsgBoxId(IDS_SETUP_LOAD_FAILED, MB_OK);
+        QueryDlg::MsgBoxId(IDS_PICTURE_FAILED, MB_OK);
         ShowTable();
         return;
     }
@@ -440,12 +443,8 @@ bool DlgMeasurementResults::LoadSetup(const QXLib::Str& fileName)
         AutoPatienceDlg busy(this, IDS_LOADING, 2000);
         code = setup.LoadFromFile(fileName);
     }
-    if (code != 0) {
-        QueryDlg box;
-        box.DoModal(ToolView::GetToolView(), GetKlvApp()->GetAppName(),
-                    Text(code == 2 || code == 3 ? IDS_SETUP_VERSION : IDS_SETUP_LOAD_FAILED), QXDialog::k_nEmptyKeyText,
-                    QXDialog::k_nEmptyKeyText, QXDialog::k_nEmptyKeyText, IDS_MESSAGE_OK, 4);
-    }
+    if (code != 0)
+        KlvLoadFailure::Show(code, fileName);
     results->SetSetup(setup);
     return code == 0;
 }

@@ -42,6 +42,7 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     void OnFire() override;
     void OnSkey(KeyID command) override;
+    QXLib::Str GetCaption() const override;
     bool ToolOnInitDialog() override;
     QXLib::Str GetStatusText() override;
 

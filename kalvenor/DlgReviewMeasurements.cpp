@@ -6,7 +6,9 @@
 
 #include "KlvApp.h"
 #include "KlvIds.h"
+#include "KlvLoadFailure.h"
 #include "KlvPages.h"
+#include "KlvResultsCsv.h"
 #include "PageHandOver.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
@@ -65,18 +67,24 @@ int DlgReviewMeasurements::LoadForReview(QXKlv::Results& results, const QXLib::S
 {
     QXKlv::Results probe(results.GetTempFilesFolder());
     int loaded = probe.LoadFromFile(fileName);
+    bool csvWanted = QXLib::FileSys::Exists(KlvResultsCsv::GetCsvPath(fileName));
     if (loaded == 0) {
         // The setup it was taken with supplies what the results file does not hold.
         QXKlv::Setup setup;
-        if (!probe.GetSetupLocation().IsEmpty() && setup.LoadFromFile(probe.GetSetupLocation()) == 0)
+        if (!probe.GetSetupLocation().IsEmpty() && setup.LoadFromFile(probe.GetSetupLocation()) == 0) {
             loaded = results.LoadFromFileOnSetup(fileName, setup);
-        else
+            csvWanted = results.IsCsvExport();
+        } else {
             results = probe;
+        }
     }
     if (loaded != 0) {
         QXLOG(2, "Results %s not loaded: %d", fileName.ToLPCSTR(), loaded);
         results.Clear();
+        return loaded;
     }
+    // A save that ended early may have left the export of other results beside this file.
+    KlvResultsCsv::MakeAgree(results, fileName, csvWanted);
     return loaded;
 }
 
@@ -86,19 +94,23 @@ bool DlgReviewMeasurements::ToolOnInitDialog()
     const int loaded = results != nullptr ? LoadForReview(*results, m_strFileName) : -1;
     DlgMeasurementResults::ToolOnInitDialog();
     SetWindowText(Text(IDS_REVIEW_TITLE));
-    const QXLib::Str caption = loaded == 0 ? MakeCaption(results->GetFileName()) : QXLib::Str();
-    if (!caption.IsEmpty())
-        SetCaption(caption);
     if (loaded != 0) {
-        QueryDlg::MsgBoxId(IDS_SETUP_LOAD_FAILED, MB_OK);
+        KlvLoadFailure::Show(loaded, m_strFileName);
         DispatchFunctionKey(eCmdExit); // back to the browser once initialised
     }
     return false;
 }
 
+QXLib::Str DlgReviewMeasurements::GetCaption() const
+{
+    const QXKlv::Results* results = GetKlvResults();
+    const QXLib::Str caption = results != nullptr ? MakeCaption(results->GetFileName()) : QXLib::Str();
+    return caption.IsEmpty() ? ToolDialog::GetCaption() : caption;
+}
+
 QXLib::Str DlgReviewMeasurements::MakeCaption(const QXLib::Str& filePath)
 {
-    return QXLib::FileSys::GetFileName(filePath).Left(k_nMaxCaptionChars);
+    return QXLib::FileSys::GetFileName(filePath);
 }
 
 QXLib::Str DlgReviewMeasurements::GetStatusText() { return Text(IDS_REVIEW_STATUS); }

@@ -5,6 +5,7 @@
 #include "AutoPatienceDlg.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
+#include "KlvJobSave.h"
 #include "KlvPages.h"
 #include "KlvResultsCsv.h"
 #include "QXLibFileSys.h"
@@ -19,6 +20,20 @@ using namespace KlvIds;
 using namespace ToolIds;
 
 namespace {
+
+// The report of a save that failed in a step: a full storage is named as its cause.
+UINT SaveReport(const KlvJobSave::Result& saved)
+{
+    const bool full = saved.error == ERROR_DISK_FULL;
+    switch (saved.outcome) {
+    case KlvJobSave::eCsvFailed:
+        return full ? IDS_CSV_FAILED_FULL : IDS_CSV_FAILED;
+    case KlvJobSave::eSpectraFailed:
+        return full ? IDS_SPECTRA_FAILED_FULL : IDS_SPECTRA_FAILED;
+    default:
+        return full ? IDS_SAVE_FAILED_FULL : IDS_SAVE_FAILED;
+    }
+}
 
 constexpr DWORD k_nBusyDelayMs = 2000;
 constexpr std::uint32_t k_nAfterSaveMs = 500;
@@ -93,23 +108,20 @@ bool DlgSaveData::ExportCsv(const QXLib::Str& path)
 bool DlgSaveData::Save(const QXLib::Str& path)
 {
     QXKlv::Results* results = GetKlvResults();
-    UINT problem = 0;
+    KlvJobSave::Result saved{KlvJobSave::eResultsFailed, ERROR_SUCCESS};
     {
         AutoPatienceDlg busy(this, IDS_SAVING, k_nBusyDelayMs);
-        if (results == nullptr || !results->SaveToFile(path, nullptr)) {
-            QXLOG(2, "DlgSaveData: results not saved to %s", path.ToLPCSTR());
+        if (results != nullptr)
+            saved = KlvJobSave::Save(*results, path, [this](const QXLib::Str& at) { return ExportCsv(at); });
+        if (saved.outcome == KlvJobSave::eResultsFailed) {
             busy.StopAndRestoreFocus();
-            QueryDlg::MsgBoxId(IDS_SAVE_FAILED, MB_OK);
+            QueryDlg::MsgBoxId(SaveReport(saved), MB_OK);
             FocusList();
             return false;
         }
-        if (!results->ExportTempFiles(path))
-            problem = IDS_SPECTRA_FAILED;
-        if (results->IsCsvExport() && !ExportCsv(path))
-            problem = IDS_CSV_FAILED;
     }
-    if (problem != 0)
-        QueryDlg::MsgBoxId(problem, MB_OK);
+    if (saved.outcome != KlvJobSave::eSaved)
+        QueryDlg::MsgBoxId(SaveReport(saved), MB_OK);
     QXLib::Plat::Instance()->Sleep(k_nAfterSaveMs);
     return true;
 }

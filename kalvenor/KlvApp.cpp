@@ -174,6 +174,12 @@ QXLib::Str KlvApp::GetSetupTitle(const QXLib::Str& path, const QXLib::Str& fallb
     return fallback.IsEmpty() ? QXLib::FileSys::GetFileTitle(source) : fallback;
 }
 
+QXLib::Str KlvApp::GetJobPageCaption(const QXLib::Str& pageCaption)
+{
+    const QXLib::Str title = GetSetupTitle(QXLib::Str(), QXLib::Str());
+    return title.IsEmpty() ? pageCaption : title;
+}
+
 QXLib::Str KlvApp::GetSetupGroupName()
 {
     QXKlv::Results* results = GetKlvResults();

@@ -48,6 +48,9 @@ public:
     virtual QXLib::Str GetJobFolder();
 
     static QXLib::Str GetSetupTitle(const QXLib::Str& path, const QXLib::Str& fallback);
+    // The caption of the pages of a job (results, manual entry): the title of the setup behind
+    // the current results; the page's own caption when there is none.
+    static QXLib::Str GetJobPageCaption(const QXLib::Str& pageCaption);
     static QXLib::Str GetSetupGroupName();
     static JobFields GetJobFields();
     // A typed job field made safe for a folder name ("@" when nothing is left).

@@ -6,6 +6,7 @@
 #include "CtlMeasResults.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
+#include "KlvLoadFailure.h"
 #include "KlvPages.h"
 #include "PageHandOver.h"
 #include "QXCommonSetup.h"
@@ -23,15 +24,6 @@ using namespace ToolIds;
 namespace {
 
 constexpr DWORD k_nBusyDelayMs = 1000;
-
-void ShowLoadFailure(int result)
-{
-    QXLib::Str text;
-    text.LoadStringW(result == 2 || result == 3 ? IDS_SETUP_VERSION : IDS_SETUP_LOAD_FAILED);
-    QueryDlg query;
-    query.DoModal(ToolView::GetToolView(), GetKlvApp()->GetAppName(), text, QXDialog::k_nEmptyKeyText,
-                  QXDialog::k_nEmptyKeyText, QXDialog::k_nEmptyKeyText, IDS_MESSAGE_OK, 4);
-}
 
 } // namespace
 
@@ -56,7 +48,7 @@ bool OpenSetup(ToolDialog* page, const QXLib::Str& path)
         if (loaded != 0) {
             QXLOG(2, "Setup %s not loaded: %d", path.ToLPCSTR(), loaded);
             busy.StopAndRestoreFocus();
-            ShowLoadFailure(loaded);
+            KlvLoadFailure::Show(loaded, path);
             return false;
         }
         results->SetSetup(setup);

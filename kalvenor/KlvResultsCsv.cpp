@@ -3,6 +3,7 @@
 #include "KlvResultsCsv.h"
 
 #include "QXAqeParams.h"
+#include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QXLibPlat.h"
 #include "QXLibTime.h"
@@ -141,6 +142,28 @@ bool KlvResultsCsv::Write(const QXKlv::Results& results, const QXLib::Str& resul
         return false;
     }
     return true;
+}
+
+bool KlvResultsCsv::IsCurrent(const QXLib::Str& resultsPath)
+{
+    std::int64_t results = 0, csv = 0;
+    return QXLib::FileSys::GetModifiedTime(resultsPath, results) &&
+           QXLib::FileSys::GetModifiedTime(GetCsvPath(resultsPath), csv) && csv >= results;
+}
+
+bool KlvResultsCsv::MakeAgree(const QXKlv::Results& results, const QXLib::Str& resultsPath, bool bWanted)
+{
+    if (!QXLib::FileSys::IsFile(resultsPath) || IsCurrent(resultsPath))
+        return true;
+    const QXLib::Str path = GetCsvPath(resultsPath);
+    if (bWanted) {
+        QXLOG(2, "CSV export %s does not follow its results: written again", path.ToLPCSTR());
+        return Write(results, resultsPath);
+    }
+    if (!QXLib::FileSys::Exists(path))
+        return true;
+    QXLOG(2, "CSV export %s belongs to replaced results: removed", path.ToLPCSTR());
+    return QXLib::FileSys::DeleteFile(path);
 }
 
 } // namespace Kalvenor

@@ -20,6 +20,16 @@ public:
     // file of that name stays whole).
     static bool Write(const QXKlv::Results& results, const QXLib::Str& resultsPath);
 
+    // A results file and its export must tell the same job. The export is written after the
+    // results file, so an export older than its results file (or none) is what a save that
+    // ended between the two (a kill, a power loss, a failed write) left. With bWanted (the
+    // setup asks for the export) such an export is written again from results, the job read
+    // from resultsPath; without it an older export, which belongs to the replaced results, is
+    // removed. False when that fails. Nothing is touched when the pair agrees.
+    static bool MakeAgree(const QXKlv::Results& results, const QXLib::Str& resultsPath, bool bWanted);
+    // The export exists and is not older than its results file.
+    static bool IsCurrent(const QXLib::Str& resultsPath);
+
     // One CSV field: quoted, quotes doubled, when it holds a comma, a quote, CR or LF.
     static QXLib::Str Field(const QXLib::Str& text);
     // Units text of a band: the envelope range for gE1 to gE4, else the measurement units;

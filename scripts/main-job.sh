@@ -8,16 +8,28 @@ cd "$root"
 scripts/install-deps.sh
 export QX_BUILD="${QX_BUILD:-$root/build-release}"
 export QX_OUT="${QX_OUT:-$root/out}"
-cmake -S . -B "$QX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF
+cmake -S . -B "$QX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQX_BUILD_TESTS=OFF -DQX_WERROR=ON
 cmake --build "$QX_BUILD" -j"${QX_JOBS:-$(nproc)}"
 mkdir -p "$QX_OUT"
+# The jobs add their summaries here; it is shown at the end.
+export QX_SUMMARY="$QX_OUT/summary.txt"
+: > "$QX_SUMMARY"
 status=0
 for job in scripts/jobs/*.sh; do
   [ -e "$job" ] || continue
-  echo "== $(basename "$job" .sh)"
+  name="$(basename "$job" .sh)"
+  echo "== $name"
   if ! bash "$job"; then
-    echo "job $(basename "$job") failed" >&2
+    echo "$name: FAILED (its messages are above)" | tee -a "$QX_SUMMARY" >&2
     status=1
   fi
 done
+echo
+echo "== Summary (also in ${QX_SUMMARY#"$root/"})"
+cat "$QX_SUMMARY"
+if [ $status -eq 0 ]; then
+  echo "The main job succeeded: every program ran to the end of its script."
+else
+  echo "The main job FAILED: see the jobs marked FAILED above." >&2
+fi
 exit $status

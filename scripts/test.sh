@@ -12,6 +12,4 @@ if [ "${QX_SANITIZE:-0}" = 1 ]; then
 fi
 cmake -S . -B "$build" -G Ninja "${opts[@]}"
 cmake --build "$build" -j"$(nproc)"
-# A failed test runs once more: the headless end-to-end runs settle on real time after each
-# virtual clock step and can, rarely, lose that race on a loaded machine. A real fault fails twice.
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

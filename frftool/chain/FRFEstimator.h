@@ -6,11 +6,13 @@
 // (degrees) and the coherence |Gfy| / sqrt(Gff Gyy).
 //
 // Spectra stay complex doubles from the transform to the FRF, so the phase keeps the stored
-// format's resolution. Every buffer is made by Setup: a hit allocates nothing.
+// format's resolution. Every buffer is made by Setup, aligned for the transform and the line
+// loops: a hit allocates nothing.
 
 #include <complex>
 #include <vector>
 
+#include "QXDspAlignedArray.h"
 #include "QXDspLineTransform.h"
 
 class FRFEstimator {
@@ -32,38 +34,43 @@ public:
 
     // Transforms one hit's blocks (the force and numResponses responses, block samples each)
     // into the hit's spectra; invertForce turns the force phase by 180 degrees. False when a
-    // transform failed: the hit is then not to be averaged.
+    // block holds a value that is not finite or a transform failed: the hit is then not to be
+    // averaged.
     bool TransformHit(const double* force, const double* const* responses, bool invertForce);
-    // Averages the last transformed hit in (the first after ResetAverages replaces them).
-    void AccumulateHit();
-    void ResetAverages() { m_nAverages = 0; }
-    int GetAverages() const { return m_nAverages; }
+    // The same after windowing the blocks in place in the same pass: every sample times
+    // window[i], and the force 0 from forceEnd on.
+    bool TransformHit(double* force, double* const* responses, bool invertForce, const double* window, int forceEnd);
 
-    // FRF of response r from the averages, GetNumPoints values each. phaseInverted: the
+    // Where AccumulateHit puts response r's FRF: GetNumPoints values each.
+    struct FRFOut {
+        double* magnitude = nullptr;
+        double* phaseDeg = nullptr;
+        double* coherence = nullptr;
+    };
+    // Averages the last transformed hit in (the first after ResetAverages replaces them) and
+    // computes every response's FRF from the new averages in the same pass. phaseInverted: the
     // motion-over-force types, shown as Gyy / |Gfy| with the phase of Gfy; otherwise
     // |Gfy| / Gyy with the phase negated. Lines without force or response give 0; every value
     // is finite.
-    void ComputeFRF(int r, bool phaseInverted, double* magnitude, double* phaseDeg, double* coherence) const;
-
-    const std::vector<double>& GetGff() const { return m_adGff; }
-    const std::vector<double>& GetGyy(int r) const { return m_aGyy[r]; }
-    const std::vector<std::complex<double>>& GetGfy(int r) const { return m_aGfy[r]; }
-    // The last transformed hit's lines (0 force, 1 + r response r).
-    const std::vector<std::complex<double>>& GetHitLines(int input) const { return m_aHit[input]; }
+    void AccumulateHit(bool phaseInverted, const FRFOut* out);
+    void ResetAverages() { m_nAverages = 0; }
+    int GetAverages() const { return m_nAverages; }
 
 private:
     // True when every line's factor is 1.
-    bool MakeGain(std::vector<std::complex<double>>& gain, int fromUnits, int toUnits, double fmax, int detection,
-                  int lowCutLines) const;
+    bool MakeGain(QXDsp::AlignedArray<std::complex<double>>& gain, int fromUnits, int toUnits, double fmax,
+                  int detection, int lowCutLines) const;
 
     int m_nPoints = 0;
     int m_nResponses = 0;
     int m_nAverages = 0;
+    bool m_bInvertForce = false;
     QXDsp::LineTransform m_transform;
-    std::vector<std::complex<double>> m_aGain[1 + k_nMaxResponses];
+    QXDsp::AlignedArray<std::complex<double>> m_aGain[1 + k_nMaxResponses];
     bool m_abUnitGain[1 + k_nMaxResponses] = {true, true, true, true};
-    std::vector<std::complex<double>> m_aHit[1 + k_nMaxResponses];
-    std::vector<double> m_adGff;
-    std::vector<double> m_aGyy[k_nMaxResponses];
-    std::vector<std::complex<double>> m_aGfy[k_nMaxResponses];
+    QXDsp::AlignedArray<std::complex<double>> m_aLines[1 + k_nMaxResponses]; // the last hit's
+    QXDsp::AlignedArray<double> m_adGff;
+    QXDsp::AlignedArray<double> m_aGyy[k_nMaxResponses];
+    QXDsp::AlignedArray<double> m_aGfyRe[k_nMaxResponses];
+    QXDsp::AlignedArray<double> m_aGfyIm[k_nMaxResponses];
 };

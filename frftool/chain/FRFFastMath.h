@@ -1,46 +1,46 @@
 #pragma once
-// Per-line functions of the FRF estimate, faster than the library's general ones at the same
-// accuracy: the modulus of a complex number without hypot's overflow care (the spectra are
-// far from the double range), and atan2 by a table of eight arctangents and a short series,
-// within 1e-14 rad of the library's.
+// Per-line functions of the FRF estimate, written so loops over lines vectorise: atan2 without
+// a branch or a table (one division, selects and a polynomial), within 1e-15 rad of the
+// library's, with the library's signs of zero and of pi.
 
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace FRFFastMath {
 
-inline double Abs(const std::complex<double>& z) { return std::sqrt(z.real() * z.real() + z.imag() * z.imag()); }
-
 inline double Atan2(double y, double x)
 {
-    // atan(k / 8), k = 0 .. 8.
-    static constexpr double kTable[9] = {
-        0.0,
-        0.124354994546761435031354849163,
-        0.244978663126864154172082481612,
-        0.358770670270572220395920063073,
-        0.463647609000806116214256231461,
-        0.558599315343562435972168418749,
-        0.643501108793284386802809228718,
-        0.718829999621624526895,
-        0.785398163397448309615660845820,
-    };
+    constexpr double kTan3Pi8 = 2.41421356237309504880; // 1 + sqrt 2
+    constexpr double kTanPi8 = 0.41421356237309504880;  // sqrt 2 - 1
+    constexpr double kPi = std::numbers::pi;
     const double ax = std::fabs(x), ay = std::fabs(y);
-    if (ax == 0.0 && ay == 0.0)
-        return std::atan2(y, x);
-    const bool swap = ay > ax;
-    const double t = swap ? ax / ay : ay / ax; // 0 .. 1
-    const int k = static_cast<int>(t * 8.0 + 0.5);
-    const double c = k * 0.125;
-    const double u = (t - c) / (1.0 + t * c); // |u| <= 1/16
-    const double u2 = u * u;
-    double a = kTable[k] + u * (1.0 - u2 * (1.0 / 3 - u2 * (1.0 / 5 - u2 * (1.0 / 7 - u2 * (1.0 / 9 - u2 / 11)))));
-    if (swap)
-        a = std::numbers::pi / 2 - a;
-    if (std::signbit(x))
-        a = std::numbers::pi - a;
-    return std::signbit(y) ? -a : a;
+    // atan(ay / ax) = base + atan(u), |u| <= tan(pi / 8), from one division.
+    // Every alternative is computed and one selected, so nothing depends on a branch.
+    const bool steep = ay > ax * kTan3Pi8;
+    const bool middle = ay > ax * kTanPi8;
+    const double diff = ay - ax, sum = ay + ax;
+    const double num = steep ? -ax : (middle ? diff : ay);
+    const double den = steep ? ay : (middle ? sum : ax);
+    const double base = steep ? kPi / 2 : (middle ? kPi / 4 : 0.0);
+    const double q = num / den;
+    const double u = den != 0.0 ? q : 0.0; // 0 / 0 where x and y are both zero
+    // atan(u) / u as a polynomial in u^2: the series economised on 0 .. 0.1716, error < 2e-17.
+    const double z = u * u;
+    double p = 0.021160659406873446;
+    p = p * z - 0.04350236765267998;
+    p = p * z + 0.056891514821951802;
+    p = p * z - 0.066403970808890073;
+    p = p * z + 0.076899735521333806;
+    p = p * z - 0.09090774601216603;
+    p = p * z + 0.11111106251209447;
+    p = p * z - 0.14285714182861239;
+    p = p * z + 0.19999999998880624;
+    p = p * z - 0.33333333333328574;
+    const double a = base + (u + u * (z * p));
+    // The quadrant from the signs (of zeros too); copysign vectorises where signbit does not.
+    const double left = kPi - a;
+    const double b = std::copysign(1.0, x) < 0.0 ? left : a;
+    return std::copysign(b, y); // b is never below +0
 }
 
 } // namespace FRFFastMath

@@ -14,7 +14,8 @@ bool FRFHitChain::Setup(const FRFChainSettings& settings)
     if (!m_estimator.Setup(settings.nLines, settings.nResponses, settings.nWindow))
         return false;
     m_nSamples = FRFHit::BlockSamples(settings.nLines);
-    m_adExpWindow.assign(static_cast<std::size_t>(m_nSamples), 1.0);
+    m_adExpWindow.Resize(static_cast<std::size_t>(m_nSamples));
+    std::fill_n(m_adExpWindow.data(), m_nSamples, 1.0);
     m_dWindowCoefficient = 0.0;
     const auto n = static_cast<std::size_t>(m_estimator.GetNumPoints());
     for (Result& r : m_aResult) {
@@ -30,22 +31,15 @@ bool FRFHitChain::Setup(const FRFChainSettings& settings)
     return true;
 }
 
-void FRFHitChain::ApplyExpWindow(double* const* responses)
+const double* FRFHitChain::ExpWindow()
 {
-    if (!(m_dCoefficient > 0.0))
-        return;
-    // The window is made once per coefficient, which stays for the whole measurement.
+    // Made once per coefficient, which stays for the whole measurement; all ones without one.
     if (m_dWindowCoefficient != m_dCoefficient) {
-        std::fill(m_adExpWindow.begin(), m_adExpWindow.end(), 1.0);
+        std::fill_n(m_adExpWindow.data(), m_nSamples, 1.0);
         FRFHit::ApplyExpWindow(m_adExpWindow.data(), m_nSamples, m_dCoefficient);
         m_dWindowCoefficient = m_dCoefficient;
     }
-    const double* w = m_adExpWindow.data();
-    for (int r = 0; r < m_settings.nResponses; ++r) {
-        double* x = responses[r];
-        for (int i = 0; i < m_nSamples; ++i)
-            x[i] *= w[i];
-    }
+    return m_adExpWindow.data();
 }
 
 int FRFHitChain::GetPreTrigger() const { return FRFHit::PreTrigger(m_nSamples); }
@@ -89,11 +83,17 @@ FRFHitChain::HitStatus FRFHitChain::PrepareHit(double* force, double* const* res
             }
         }
     }
+    bool transformed;
     if (forceExp || m_dCoefficient > 0.0) {
-        FRFHit::ApplyForceWindow(force, n, pre);
-        ApplyExpWindow(responses);
+        // The force window, then the same exponential on the force as on the responses, so
+        // their ratio is the structure's FRF with the window's added damping instead of that
+        // FRF scaled by the window's value at the hit. Both go on in the copy to the transform.
+        transformed = m_estimator.TransformHit(force, responses, m_settings.bInvertForcePhase, ExpWindow(),
+                                               FRFHit::ForceWindowEnd(force, n, pre));
+    } else {
+        transformed = m_estimator.TransformHit(force, responses, m_settings.bInvertForcePhase);
     }
-    if (!m_estimator.TransformHit(force, responses, m_settings.bInvertForcePhase)) {
+    if (!transformed) {
         QXLOG(2, "Error calculating FFT");
         return eTransformFailed;
     }
@@ -102,8 +102,17 @@ FRFHitChain::HitStatus FRFHitChain::PrepareHit(double* force, double* const* res
 
 void FRFHitChain::AcceptHit()
 {
-    m_estimator.AccumulateHit();
-    UpdateResults();
+    FRFEstimator::FRFOut out[FRFEstimator::k_nMaxResponses];
+    for (int r = 0; r < m_settings.nResponses; ++r)
+        out[r] = {m_aResult[r].magnitude.data(), m_aResult[r].phase.data(), m_aResult[r].coherence.data()};
+    m_estimator.AccumulateHit(m_settings.bPhaseInverted, out);
+    const int n = m_estimator.GetNumPoints();
+    for (int r = 0; r < m_settings.nResponses; ++r) {
+        Result& res = m_aResult[r];
+        FRFScaled::Store(res.magnitude.data(), res.phase.data(), res.coherence.data(), n, m_settings.nGoodCoherence,
+                         res.storedMagnitude.data(), res.storedPhase.data(), res.storedCoherence.data(),
+                         res.goodCoherenceMagnitude.data(), res.magnitudeScale);
+    }
 }
 
 FRFHitChain::HitStatus FRFHitChain::ProcessHit(double* force, double* const* responses)
@@ -112,19 +121,4 @@ FRFHitChain::HitStatus FRFHitChain::ProcessHit(double* force, double* const* res
     if (status == eAccepted)
         AcceptHit();
     return status;
-}
-
-void FRFHitChain::UpdateResults()
-{
-    const int n = m_estimator.GetNumPoints();
-    for (int r = 0; r < m_settings.nResponses; ++r) {
-        Result& res = m_aResult[r];
-        m_estimator.ComputeFRF(r, m_settings.bPhaseInverted, res.magnitude.data(), res.phase.data(),
-                               res.coherence.data());
-        FRFScaled::Store(res.magnitude.data(), res.phase.data(), res.coherence.data(), n, res.storedMagnitude.data(),
-                         res.storedPhase.data(), res.storedCoherence.data(), res.magnitudeScale);
-        FRFScaled::GoodCoherenceMagnitude(res.storedMagnitude.data(), res.storedCoherence.data(),
-                                          FRFScaled::k_dCoherenceScale, n, m_settings.nGoodCoherence,
-                                          res.goodCoherenceMagnitude.data());
-    }
 }

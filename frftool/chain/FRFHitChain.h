@@ -1,8 +1,9 @@
 #pragma once
 // One hammer hit from its target blocks to the stored FRF: over-range and double-hit checks,
-// the exponential-window coefficient of the first hit, force and exponential windows, the
-// spectra and their averages, FRF magnitude, phase and coherence, and their stored integer
-// form with the good-coherence magnitude. The measurement page runs its hits through it; the
+// the exponential-window coefficient of the first hit, the force window and then the
+// exponential window on the force and every response, the spectra and their averages, FRF
+// magnitude, phase and coherence, and their stored integer form with the good-coherence
+// magnitude. The measurement page runs its hits through it; the
 // tests and the bench run it on synthetic and recorded hits. Buffers are made by Setup.
 
 #include <vector>
@@ -44,7 +45,7 @@ public:
     // a check changes nothing of the averages.
     HitStatus PrepareHit(double* force, double* const* responses);
     int GetLastOverRangeResponse() const { return m_nOverRange; }
-    // Averages the prepared hit in and refreshes the stored FRF of every response.
+    // Averages the prepared hit in and refreshes the FRF and its stored form of every response.
     void AcceptHit();
     // PrepareHit, then AcceptHit when it passed.
     HitStatus ProcessHit(double* force, double* const* responses);
@@ -65,15 +66,14 @@ public:
     const Result& GetResult(int r) const { return m_aResult[r]; }
 
 private:
-    void UpdateResults();
-    void ApplyExpWindow(double* const* responses);
+    const double* ExpWindow();
 
     FRFChainSettings m_settings;
     FRFEstimator m_estimator;
     int m_nSamples = 0;
     int m_nOverRange = -1;
     double m_dCoefficient = 0.0;
-    std::vector<double> m_adExpWindow; // exp(-c i / (n - 1)) for the coefficient below
+    QXDsp::AlignedArray<double> m_adExpWindow; // exp(-c i / (n - 1)) for the coefficient below
     double m_dWindowCoefficient = 0.0;
     Result m_aResult[FRFEstimator::k_nMaxResponses];
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QXDspVectorClones.h"
 #include "QXLibLog.h"
 
 namespace FRFHit {
@@ -72,6 +73,14 @@ bool IsDoubleHitDetected(const double* x, int n, double peak, int peakIndex, dou
         QXLOG(0, "Double hit (invalid peak position: %d, size %d)", peakIndex, n);
         return true;
     }
+    // Every peak the walk below reports lies from the valley after this peak to before the last
+    // sample: when nothing there is above the threshold, one vectorised pass says so.
+    const int last = n - 1;
+    int valley = peakIndex + 1;
+    while (valley < last && x[valley] >= x[valley + 1])
+        ++valley;
+    if (!IsAnyAbove(x + valley, last - valley, threshold))
+        return false;
     int i = peakIndex + 1;
     double v = 0.0;
     while (FindNextPeak(x, n, i, v)) {
@@ -83,25 +92,48 @@ bool IsDoubleHitDetected(const double* x, int n, double peak, int peakIndex, dou
     return false;
 }
 
+// Counting in a double with an order-free sum lets these loops vectorise at every vector level
+// (a running maximum or a flag does not).
+QX_VECTOR_CLONES bool IsAnyAbove(const double* __restrict x, int n, double limit)
+{
+    double count = 0.0;
+#pragma omp simd reduction(+ : count)
+    for (int i = 0; i < n; ++i)
+        count += x[i] > limit ? 1.0 : 0.0;
+    return count > 0.0;
+}
+
+QX_VECTOR_CLONES bool IsAnyMagnitudeAbove(const double* __restrict x, int n, double limit)
+{
+    double count = 0.0;
+#pragma omp simd reduction(+ : count)
+    for (int i = 0; i < n; ++i)
+        count += std::fabs(x[i]) > limit ? 1.0 : 0.0;
+    return count > 0.0;
+}
+
+QX_VECTOR_CLONES bool IsAnyBelowZero(const double* __restrict x, int n)
+{
+    double count = 0.0;
+#pragma omp simd reduction(+ : count)
+    for (int i = 0; i < n; ++i)
+        count += x[i] >= 0.0 ? 0.0 : 1.0;
+    return count > 0.0;
+}
+
 double GetBlockPeak(const double* x, int n)
 {
-    // Four running maxima, so the loop vectorises.
-    double m[4] = {0.0, 0.0, 0.0, 0.0};
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        for (int k = 0; k < 4; ++k) {
-            const double a = std::fabs(x[i + k]);
-            m[k] = a > m[k] ? a : m[k];
-        }
+    double peak = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double a = std::fabs(x[i]);
+        peak = a > peak ? a : peak;
     }
-    for (; i < n; ++i)
-        m[0] = std::max(m[0], std::fabs(x[i]));
-    return std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+    return peak;
 }
 
 bool IsOutOfRange(const double* x, int n, double limit)
 {
-    if (!(GetBlockPeak(x, n) > limit))
+    if (!IsAnyMagnitudeAbove(x, n, limit))
         return false;
     for (int i = 0; i < n; ++i) {
         if (std::fabs(x[i]) > limit) {
@@ -164,12 +196,22 @@ double CalcExpWindowCoeff(const double* x, int n, int p, bool forceExp, int& dec
     return decayed;
 }
 
-void ApplyForceWindow(double* x, int n, int start)
+int ForceWindowEnd(const double* x, int n, int start)
 {
     int i = std::max(start, 0);
+    // Runs of 64 samples without a negative one (nor NaN) pass in one vectorised test each:
+    // after a clean hit the force can stay at 0 to the end of the block.
+    constexpr int kRun = 64;
+    while (i + kRun <= n && !IsAnyBelowZero(x + i, kRun))
+        i += kRun;
     while (i < n && x[i] >= 0.0)
         ++i;
-    for (; i < n; ++i)
+    return std::min(i, std::max(n, 0));
+}
+
+void ApplyForceWindow(double* x, int n, int start)
+{
+    for (int i = ForceWindowEnd(x, n, start); i < n; ++i)
         x[i] = 0.0;
 }
 

@@ -33,6 +33,11 @@ bool IsDoubleHitDetected(const double* x, int n, double peak, int peakIndex, dou
 
 // Largest |x|.
 double GetBlockPeak(const double* x, int n);
+// Some x above limit (signed), or some |x| above it.
+bool IsAnyAbove(const double* x, int n, double limit);
+bool IsAnyMagnitudeAbove(const double* x, int n, double limit);
+// Some x below 0 or NaN.
+bool IsAnyBelowZero(const double* x, int n);
 // Some |x| above limit: an impact clipped either way.
 bool IsOutOfRange(const double* x, int n, double limit);
 
@@ -46,6 +51,8 @@ double CalcExpWindowCoeff(const double* x, int n, int p, bool forceExp, int& dec
 
 // Zeroes the force signal from its first negative sample at or after start.
 void ApplyForceWindow(double* x, int n, int start);
+// Where ApplyForceWindow starts zeroing: that sample, or n when there is none.
+int ForceWindowEnd(const double* x, int n, int start);
 // x[i] *= exp(-coefficient * i / (n - 1)); nothing for a coefficient not above 0.
 void ApplyExpWindow(double* x, int n, double coefficient);
 

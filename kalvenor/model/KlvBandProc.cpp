@@ -1,11 +1,14 @@
 #include "KlvBandProc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "QXAqeScaling.h"
+#include "QXDspVectorClones.h"
 #include "QXKlvSetup.h"
 #include "QXLibLog.h"
 #include "QXWinTypes.h"
@@ -45,11 +48,18 @@ double PowerA(double f)
     return k_dK3 * f2 * f2 / ((f2 + k_dF2 * k_dF2) * (f2 + k_dF3 * k_dF3)) * PowerC(f);
 }
 
+// Counts times their scale; built for wider vector units too, whose conversion of 64-bit
+// counts is one instruction.
+QX_VECTOR_CLONES void ScaleCounts(const unsigned long* __restrict counts, int n, double scale, double* __restrict out)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = static_cast<double>(counts[i]) * scale;
+}
+
 } // namespace
 
 KlvBandProc::KlvBandProc(const QXKlv::Setup* pSetup) : m_pSetup(pSetup)
 {
-    m_arrSpectrum.SetDebugLabel("KlvBandProc::m_arrSpectrum");
 }
 
 KlvBandProc::KlvBandProc(const KlvBandProc& other) : KlvBandProc(other.m_pSetup)
@@ -62,7 +72,7 @@ KlvBandProc::~KlvBandProc() = default;
 KlvBandProc& KlvBandProc::operator=(const KlvBandProc& other)
 {
     if (this != &other) {
-        m_arrSpectrum = other.m_arrSpectrum;
+        m_adSpectrum = other.m_adSpectrum;
         m_dFMax = other.m_dFMax;
         m_pSetup = other.m_pSetup;
         m_eDetection = other.m_eDetection;
@@ -76,10 +86,10 @@ void KlvBandProc::AddSpectrum(const QXLib::Array<unsigned long>& raw, double sca
     m_dFMax = fMax;
     m_eDetection = detection;
     const int n = raw.GetNumElements();
-    if (m_arrSpectrum.SetNumElements(n)) {
-        for (int i = 0; i < n; ++i)
-            m_arrSpectrum[i] = static_cast<double>(raw[i]) * scale;
-    }
+    // The job alternates spectra of two lengths: a vector keeps its storage between them.
+    m_adSpectrum.resize(static_cast<std::size_t>(std::max(n, 0)));
+    if (n > 0)
+        ScaleCounts(raw.GetBufferPtrRO(), n, scale, m_adSpectrum.data());
     QXLOG(0, "KlvBandProc::AddSpectrum Len=%d, Scl=%g, FMax=%g, Det=%d", n, scale, fMax, static_cast<int>(detection));
     ApplyWeighting();
 }
@@ -107,18 +117,22 @@ void KlvBandProc::ApplyWeightingC() { Weight(&KlvBandProc::WeightingC); }
 void KlvBandProc::Weight(double (*factor)(double))
 {
     // A spectrum of fewer than two bins has no frequency axis: nothing to weight.
-    const int n = m_arrSpectrum.GetNumElements();
+    const int n = GetNumBins();
     if (n < 2)
         return;
     for (int i = 0; i < n; ++i) {
         const double f = static_cast<double>(i) / static_cast<double>(n - 1) * m_dFMax;
-        m_arrSpectrum[i] *= factor(f);
+        m_adSpectrum[i] *= factor(f);
     }
 }
 
-bool KlvBandProc::ExtractBand(QXLib::Array<double>& out, int numIntegrations, double fMin, double fMax)
+bool KlvBandProc::FindBand(double fMin, double fMax, int numIntegrations, BandBins& out) const
 {
-    QXLib::LogBlock block("KlvBandProc::ExtractBand", __FILE__, __LINE__);
+    // The block's names are copied for a trace; a band level is found 1500 times per job, so
+    // only when tracing.
+    std::optional<QXLib::LogBlock> block;
+    if (QXLib::Log::c_bIsEnabled.load())
+        block.emplace("KlvBandProc::ExtractBand", __FILE__, __LINE__);
     if (fMin < 0.0 || fMax < 0.0) {
         const double rpm = m_pSetup ? m_pSetup->GetRunningSpeed() : 0.0;
         QXLOG(0, "KlvBandProc::ExtractBand Orders-based. fMin=%g, fMax=%g, RunningSpeed=%g", fMin, fMax, rpm);
@@ -134,7 +148,7 @@ bool KlvBandProc::ExtractBand(QXLib::Array<double>& out, int numIntegrations, do
         std::swap(fMin, fMax);
     QXLOG(0, "KlvBandProc::ExtractBand nNumInteg=%d, fMin=%g, fMax=%g", numIntegrations, fMin, fMax);
 
-    const int nBins = m_arrSpectrum.GetNumElements();
+    const int nBins = GetNumBins();
     if (nBins < 2 || !(m_dFMax > 0.0) || !std::isfinite(fMin) || !std::isfinite(fMax))
         return false;
     const double df = m_dFMax / (nBins - 1);
@@ -145,54 +159,92 @@ bool KlvBandProc::ExtractBand(QXLib::Array<double>& out, int numIntegrations, do
         return false;
     const int iL = static_cast<int>(std::floor(bL));
     const int iU = static_cast<int>(std::ceil(bU));
-    const double wL = 1.0 - (bL - iL);
-    const double wU = 1.0 - (iU - bU);
-    const int n = iU - iL + 1;
-    QXLOG(0, "nNumBins=%d fWgtL=%g fWgtU=%g", n, wL, wU);
-    if (n <= 0 || !out.SetNumElements(n))
-        return false;
+    out.first = iL;
+    out.count = iU - iL + 1;
+    out.lowWeight = 1.0 - (bL - iL);
+    out.highWeight = 1.0 - (iU - bU);
+    out.integrations = numIntegrations;
+    out.mult = (nBins - 1) / (k_dPi * 2.0 * m_dFMax);
+    QXLOG(0, "nNumBins=%d fWgtL=%g fWgtU=%g", out.count, out.lowWeight, out.highWeight);
+    if (numIntegrations > 0)
+        QXLOG(0, "fIntegMult=%g", out.mult);
+    return out.count > 0;
+}
 
-    for (int k = 0; k < n; ++k)
-        out[k] = m_arrSpectrum[iL + k];
-    if (numIntegrations > 0) {
-        const double mult = (nBins - 1) / (k_dPi * 2.0 * m_dFMax);
-        QXLOG(0, "fIntegMult=%g", mult);
-        for (int pass = 0; pass < numIntegrations; ++pass) {
-            for (int k = 0; k < n; ++k) {
-                const int j = iL + k;
-                // Bins 0 and 1 hold DC and its leakage: an integral of them means nothing.
-                out[k] = j < 2 ? 0.0 : out[k] * mult / j;
-            }
-        }
-    }
-    out[0] *= wL;
-    out[n - 1] *= wU;
+namespace {
+
+// Bin j of the band after the integrations, before the edge weights.
+inline double BinValue(const double* spectrum, int j, int integrations, double mult)
+{
+    double v = spectrum[j];
+    // Bins 0 and 1 hold DC and its leakage: an integral of them means nothing.
+    for (int pass = 0; pass < integrations; ++pass)
+        v = j < 2 ? 0.0 : v * mult / j;
+    return v;
+}
+
+} // namespace
+
+// The band's k-th bin with the edge weights, as ExtractBand stores it.
+double KlvBandProc::BandValue(const BandBins& band, int k) const
+{
+    double v = BinValue(m_adSpectrum.data(), band.first + k, band.integrations, band.mult);
+    if (k == 0)
+        v *= band.lowWeight;
+    if (k == band.count - 1)
+        v *= band.highWeight;
+    return v;
+}
+
+bool KlvBandProc::ExtractBand(QXLib::Array<double>& out, int numIntegrations, double fMin, double fMax)
+{
+    BandBins band;
+    if (!FindBand(fMin, fMax, numIntegrations, band) || !out.SetNumElements(band.count))
+        return false;
+    for (int k = 0; k < band.count; ++k)
+        out[k] = BandValue(band, k);
     return true;
 }
 
 double KlvBandProc::GetPeak(double fMin, double fMax, int numIntegrations)
 {
-    QXLib::Array<double> band;
-    if (!ExtractBand(band, numIntegrations, fMin, fMax)) {
+    BandBins band;
+    if (!FindBand(fMin, fMax, numIntegrations, band)) {
         QXLOG(2, "Error ExtractBand(arrBand, %d, %g, %g)", numIntegrations, fMin, fMax);
         return k_dNaN;
     }
-    double peak = band[0];
-    for (int k = 1; k < band.GetNumElements(); ++k)
-        if (band[k] > peak)
-            peak = band[k];
+    // The inner bins straight from the spectrum, without a copy of the band.
+    const double* spectrum = m_adSpectrum.data();
+    double peak = BandValue(band, 0);
+    for (int k = 1; k < band.count - 1; ++k) {
+        const double v = BinValue(spectrum, band.first + k, band.integrations, band.mult);
+        peak = v > peak ? v : peak;
+    }
+    if (band.count > 1) {
+        const double v = BandValue(band, band.count - 1);
+        peak = v > peak ? v : peak;
+    }
     QXLOG(0, "KlvBandProc::GetPeak = %g", peak);
     return peak;
 }
 
 double KlvBandProc::GetOverall(double fMin, double fMax, int numIntegrations)
 {
-    QXLib::Array<double> band;
-    if (!ExtractBand(band, numIntegrations, fMin, fMax))
+    BandBins band;
+    if (!FindBand(fMin, fMax, numIntegrations, band))
         return k_dNaN;
-    double sum = 0.0;
-    for (int k = 0; k < band.GetNumElements(); ++k)
-        sum += band[k] * band[k];
+    // Squares summed in bin order, as over the extracted band, without copying it.
+    const double* spectrum = m_adSpectrum.data();
+    const double first = BandValue(band, 0);
+    double sum = first * first;
+    for (int k = 1; k < band.count - 1; ++k) {
+        const double v = BinValue(spectrum, band.first + k, band.integrations, band.mult);
+        sum += v * v;
+    }
+    if (band.count > 1) {
+        const double v = BandValue(band, band.count - 1);
+        sum += v * v;
+    }
     const double scl = QXAqe::GetFFTOverallScaling(m_pSetup ? m_pSetup->GetWindow() : 0);
     const double overall = std::sqrt(sum) / scl;
     QXLOG(0, "KlvBandProc::GetOverall = %g (scl = %g)", overall, scl);

@@ -8,6 +8,8 @@
 // reversed edges, edges wholly outside 0 .. FMax) yields the missing number (NaN), which
 // grades as no grade. Edges partly outside are clamped to the stored bins.
 
+#include <vector>
+
 #include "QXAqeTypes.h"
 #include "QXLibBuf.h"
 
@@ -53,15 +55,27 @@ public:
     static double WeightingB(double f);
     static double WeightingC(double f);
 
-    int GetNumBins() const { return m_arrSpectrum.GetNumElements(); }
-    double GetBin(int i) const { return m_arrSpectrum[i]; }
+    int GetNumBins() const { return static_cast<int>(m_adSpectrum.size()); }
+    double GetBin(int i) const { return i >= 0 && i < GetNumBins() ? m_adSpectrum[static_cast<std::size_t>(i)] : 0.0; }
     double GetFMax() const { return m_dFMax; }
 
 private:
+    // The stored bins of a band (edges in Hz, or negative: orders) and what ExtractBand applies
+    // to them.
+    struct BandBins {
+        int first = 0;
+        int count = 0;
+        double lowWeight = 1.0; // the edge bins' fractions
+        double highWeight = 1.0;
+        int integrations = 0;
+        double mult = 0.0; // integration factor over the bin number
+    };
+    bool FindBand(double fMin, double fMax, int numIntegrations, BandBins& out) const;
+    double BandValue(const BandBins& band, int k) const;
     void Weight(double (*factor)(double));
     int MatchIntegRow(int units) const;
 
-    QXLib::Array<double> m_arrSpectrum;
+    std::vector<double> m_adSpectrum;
     double m_dFMax = 0.0;
     const QXKlv::Setup* m_pSetup;
     QXAqe::Detection m_eDetection = QXAqe::eDetRms;

@@ -289,7 +289,7 @@ bool Engine::AcquireBlock(const QXLib::SmartPtr<Params>& params, int index, int 
 
     // The block takes its signal time (plus any injected delay) on the one clock.
     const auto blockMs = static_cast<std::uint32_t>(std::ceil(duration * 1000.0)) + faults.nExtraBlockMs;
-    if (QXLib::Clock::WaitUntil([this] { return m_bStopRequested.load(); }, blockMs))
+    if (QXLib::Clock::WaitUntil([this] { return m_bStopRequested.load(); }, blockMs, "a block's signal time"))
         return false; // stopped while the block was being taken
     {
         std::lock_guard<std::mutex> lock(m_mutex);

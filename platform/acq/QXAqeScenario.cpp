@@ -365,7 +365,7 @@ bool Scenario::Parse(const QXLib::Str& text, const QXLib::Str& name, ScenarioDat
             continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos)
-            return fail(number, "", "is not \"key = value\"");
+            return fail(number, "", "\"" + line + "\" is not \"key = value\"");
         const std::string key = Trim(line.substr(0, eq));
         if (key.empty())
             return fail(number, "", "has no key");

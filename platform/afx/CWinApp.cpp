@@ -2,6 +2,8 @@
 
 #include "CWinApp.h"
 
+#include "QXLibClock.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
@@ -184,7 +186,7 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
     thread->m_pWorker = worker;
     thread->m_hThread = ::CreateEvent(nullptr, TRUE, FALSE, nullptr); // set when the thread ends
     HANDLE ended = thread->m_hThread;
-    std::thread([thread, worker, ended, priority] {
+    QXLib::ClockThread("AfxBeginThread worker", [thread, worker, ended, priority] {
         ::WaitForSingleObject(worker->resume, INFINITE);
         t_nThreadPriority = priority;
         worker->proc(worker->param);
@@ -194,7 +196,7 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
         if (autoDelete)
             delete thread;
         ::CloseHandle(worker->resume);
-    }).detach();
+    }).Detach();
     if (!(flags & CREATE_SUSPENDED))
         thread->ResumeThread();
     return thread;

@@ -27,15 +27,16 @@ BacklightDriver::~BacklightDriver() { Stop(); }
 
 bool BacklightDriver::Start()
 {
-    if (m_thread.joinable())
+    if (m_thread.Joinable())
         return false;
     m_bStop = false;
-    m_thread = std::thread([this] {
+    m_thread = QXLib::ClockThread("backlight driver", [this] {
         QXLib::Event change(k_szChangeEvent);
         while (!m_bStop.load()) {
             // Stop and Set both notify the clock, so no time-out is needed (and a headless run's
             // virtual clock gets no deadline to step to every 250 ms).
-            QXLib::Clock::WaitUntil([this, &change] { return m_bStop.load() || change.IsSet(); }, QXLib::k_nInfinite);
+            QXLib::Clock::WaitUntil([this, &change] { return m_bStop.load() || change.IsSet(); }, QXLib::k_nInfinite,
+                                    "a backlight change");
             if (change.Wait(0))
                 Apply();
         }
@@ -45,11 +46,11 @@ bool BacklightDriver::Start()
 
 void BacklightDriver::Stop()
 {
-    if (!m_thread.joinable())
+    if (!m_thread.Joinable())
         return;
     m_bStop = true;
     QXLib::Clock::Notify();
-    m_thread.join();
+    m_thread.Join();
 }
 
 bool BacklightDriver::Apply()

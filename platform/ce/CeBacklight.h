@@ -4,6 +4,8 @@
 // the named event "BackLightChangeEvent" is signalled. Tests and the front end read the
 // levels last applied.
 
+#include "QXLibClock.h"
+
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -36,7 +38,7 @@ public:
     int GetApplyCount() const { return m_nApplied.load(); }
 
 private:
-    std::thread m_thread;
+    QXLib::ClockThread m_thread;
     std::atomic<bool> m_bStop{false};
     std::atomic<int> m_nOnLevel{-1};
     std::atomic<int> m_nDimLevel{-1};

@@ -314,7 +314,7 @@ namespace Ce {
 
 void InputSource::Idle(std::uint32_t timeoutMs, const std::function<bool()>& woken)
 {
-    QXLib::Clock::WaitUntil(woken, timeoutMs);
+    QXLib::Clock::WaitUntil(woken, timeoutMs, "window messages");
 }
 
 void SetInputSource(std::shared_ptr<InputSource> source)

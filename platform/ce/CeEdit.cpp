@@ -142,6 +142,50 @@ void OnKeyDown(HWND hwnd, EditData& d, UINT vk)
     ::InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// The text from the first shown line on, broken into lines at the box's width; only whole
+// lines are drawn, so none is cut mid-letter. With a scroll bar the bar on the right shows
+// where the shown part lies in the whole text, so a reader sees that there is more.
+void PaintLines(HDC hdc, HWND hwnd, const EditData& d, RECT inner, bool scrollBar, COLORREF colour)
+{
+    constexpr int kBarWidth = 5;
+    const auto lines = SplitLines(GetText(hwnd));
+    const std::size_t first = static_cast<std::size_t>(std::clamp(d.firstLine, 0, static_cast<int>(lines.size())));
+    const auto join = [&lines](std::size_t from, std::size_t to) {
+        std::wstring joined;
+        for (std::size_t i = from; i < to; ++i)
+            joined += lines[i] + (i + 1 < to ? L"\n" : L"");
+        return joined;
+    };
+    RECT area = inner;
+    if (scrollBar)
+        area.right -= kBarWidth + 2;
+    const auto heightOf = [&](const std::wstring& part) {
+        RECT r{area.left, 0, area.right, 0};
+        DrawTextW(hdc, part.c_str(), static_cast<int>(part.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        return static_cast<int>(r.bottom - r.top);
+    };
+    const int line = std::max(LineHeight(hwnd), 1);
+    area.bottom = area.top + (inner.bottom - inner.top) / line * line;
+    const std::wstring shown = join(first, lines.size());
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
+    Text(hdc, shown, area, DT_WORDBREAK | DT_NOPREFIX, colour);
+    RestoreDC(hdc, saved);
+    if (!scrollBar)
+        return;
+    const int total = heightOf(join(0, lines.size()));
+    const int visible = area.bottom - area.top;
+    if (total <= visible)
+        return;
+    const int above = first > 0 ? heightOf(join(0, first)) + line : 0;
+    const RECT track{inner.right - kBarWidth, inner.top, inner.right, inner.bottom};
+    const int trackHeight = track.bottom - track.top;
+    const int thumbTop = track.top + trackHeight * std::min(above, total) / total;
+    const int thumbBottom = std::min<int>(track.bottom, thumbTop + std::max(trackHeight * visible / total, 4));
+    FillColour(hdc, track, GetSysColor(COLOR_BTNFACE));
+    FillColour(hdc, RECT{track.left, thumbTop, track.right, thumbBottom}, GetSysColor(COLOR_WINDOWFRAME));
+}
+
 void PaintEdit(HWND hwnd, const EditData& d)
 {
     ControlPaint paint(hwnd);
@@ -158,11 +202,7 @@ void PaintEdit(HWND hwnd, const EditData& d)
     std::wstring text = GetText(hwnd);
     COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
     if (style & ES_MULTILINE) {
-        auto lines = SplitLines(text);
-        std::wstring shown;
-        for (std::size_t i = static_cast<std::size_t>(std::max(d.firstLine, 0)); i < lines.size(); ++i)
-            shown += lines[i] + (i + 1 < lines.size() ? L"\n" : L"");
-        Text(hdc, shown, inner, DT_WORDBREAK | DT_NOPREFIX, colour);
+        PaintLines(hdc, hwnd, d, inner, (style & WS_VSCROLL) != 0, colour);
         return;
     }
     int start = std::clamp(SelStart(d), 0, static_cast<int>(text.size()));

@@ -199,7 +199,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
                 return std::all_of(objects.begin(), objects.end(), [](const auto& o) { return o->IsSignalled(); });
             return std::any_of(objects.begin(), objects.end(), [](const auto& o) { return o->IsSignalled(); });
         };
-        if (!QXLib::Clock::WaitUntil(ready, deadline.GetRemaining()) && deadline.IsExpired())
+        if (!QXLib::Clock::WaitUntil(ready, deadline.GetRemaining(), "kernel objects") && deadline.IsExpired())
             return WAIT_TIMEOUT;
     }
 }
@@ -319,7 +319,7 @@ BOOL ReadMsgQueue(HANDLE queue, LPVOID buffer, DWORD bufferSize, DWORD* bytesRea
             bNotified = power && power->TryRead(n);
             return bNotified;
         };
-        QXLib::Clock::WaitUntil(ready, deadline.GetRemaining());
+        QXLib::Clock::WaitUntil(ready, deadline.GetRemaining(), "a message queue");
         if (bNotified && (n.message & mask)) {
             std::lock_guard<std::mutex> lock(q->state->mutex);
             q->state->records.push_back(PowerRecord(n));

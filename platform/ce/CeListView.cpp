@@ -358,9 +358,11 @@ void DrawItemDefault(HWND hwnd, const ListData& d, const Layout& l, int i, HDC h
         FillColour(hdc, label, textBk);
     if (HIMAGELIST list = d.images[LVSIL_SMALL]; list && item.cells[0].image >= 0)
         ImageList_Draw(list, item.cells[0].image, hdc, icon.left, icon.top, ILD_NORMAL);
+    // A text wider than its column ends in an ellipsis rather than mid-letter.
     RECT first = label;
     first.left += 2;
-    DrawText(hdc, item.cells[0].text, first, DT_SINGLELINE | DT_VCENTER |
+    first.right -= 2;
+    DrawText(hdc, item.cells[0].text, first, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
                                               (d.columns.empty() ? 0u : AlignOf(d.columns[0].fmt)), fore);
     bool fullRow = (d.exStyle & LVS_EX_FULLROWSELECT) != 0;
     for (std::size_t c = 1; c < d.columns.size(); ++c) {
@@ -373,7 +375,7 @@ void DrawItemDefault(HWND hwnd, const ListData& d, const Layout& l, int i, HDC h
             ImageList_Draw(d.images[LVSIL_SMALL], sub.image, hdc, r.left, r.top, ILD_NORMAL);
             r.left += l.icon.cx + 2;
         }
-        DrawText(hdc, sub.text, r, DT_SINGLELINE | DT_VCENTER | AlignOf(col.fmt),
+        DrawText(hdc, sub.text, r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | AlignOf(col.fmt),
                  (showSel && fullRow) ? fore : textColour);
     }
 }
@@ -407,7 +409,9 @@ void PaintList(HWND hwnd, ListData& d)
     cd.nmcd.rc = client;
     LRESULT prepaint = Notify(hwnd, cd.nmcd.hdr, NM_CUSTOMDRAW);
     bool ownerDraw = (style & LVS_OWNERDRAWFIXED) && l.mode == LVS_REPORT;
-    int last = std::min(static_cast<int>(d.items.size()), d.top + CountPerPage(l) + (l.mode == LVS_ICON ? l.columns : 1));
+    // Whole rows only: a row the list cannot show whole would be cut mid-letter; scrolling
+    // brings it in.
+    int last = std::min(static_cast<int>(d.items.size()), d.top + CountPerPage(l));
     for (int i = d.top; i < last; ++i) {
         if (i >= static_cast<int>(d.items.size()))
             break; // a notification handler emptied the list

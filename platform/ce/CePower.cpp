@@ -22,7 +22,7 @@ SourceHolder& Holder()
 bool NeverResumingPowerSource::Read(PowerNotification&, std::uint32_t timeoutMs)
 {
     // A wait, not a sleep: on the virtual clock a sleep would move time for everyone.
-    QXLib::Clock::WaitUntil([] { return false; }, timeoutMs);
+    QXLib::Clock::WaitUntil([] { return false; }, timeoutMs, "a power notification");
     return false;
 }
 
@@ -50,7 +50,7 @@ bool ScriptedPowerSource::Read(PowerNotification& out, std::uint32_t timeoutMs)
             std::lock_guard<std::mutex> lock(m_mutex);
             return !m_pending.empty();
         },
-        timeoutMs);
+        timeoutMs, "a power notification");
     return ready && TryRead(out);
 }
 

@@ -306,7 +306,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
         if (source)
             source->Idle(timeout, woken);
         else
-            QXLib::Clock::WaitUntil(woken, timeout);
+            QXLib::Clock::WaitUntil(woken, timeout, "window messages");
     }
 }
 

@@ -453,7 +453,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 w->exStyle &= ~WS_EX_TOPMOST;
                 InsertTopLevel(st, hwnd, false);
             } else if (insertAfter == HWND_BOTTOM) {
-                sib.insert(sib.begin(), hwnd);
+                // Appended, then turned to the front: the bottom of the z-order.
+                sib.push_back(hwnd);
+                std::rotate(sib.begin(), sib.end() - 1, sib.end());
             } else if (insertAfter == HWND_TOP) {
                 if (w->parent)
                     sib.push_back(hwnd);

@@ -1,5 +1,6 @@
 #include "GraphTicks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -41,8 +42,10 @@ std::vector<double> Decades(double min, double max, int wanted)
     const int hi = static_cast<int>(std::floor(std::log10(max) + 1e-9));
     const int count = hi - lo + 1;
     const int every = count > wanted ? (count + wanted - 1) / wanted : 1;
-    for (int e = hi; e >= lo; e -= every)
-        ticks.insert(ticks.begin(), std::pow(10.0, e));
+    // Every n-th decade counted down from the highest, listed from the lowest up.
+    const int first = hi - (hi - lo) / every * every;
+    for (int e = first; e <= hi; e += every)
+        ticks.push_back(std::pow(10.0, e));
     return ticks;
 }
 

@@ -109,12 +109,28 @@ void SendraDisplayPort::UpdateLayout()
             v.dYMin = ref->GetFormat() == DISP_CPX_MAGNITUDE ? 0.0 : -top;
         } else {
             v.dYMax = top;
-            v.dYMin = top * std::pow(10.0, -k_nLogDecades);
+            v.dYMin = top * std::pow(10.0, -LogDecades(top));
         }
     }
     m_view = v;
     for (Entry& e : m_traces)
         e.trace->SetView(m_view);
+}
+
+// Enough decades below the top for the smallest value of the traces, within the least and
+// the most a graph shows.
+int SendraDisplayPort::LogDecades(double top) const
+{
+    double lowest = top;
+    for (const Entry& e : m_traces) {
+        for (int i = 0; i < e.trace->GetNumPoints(); ++i) {
+            const double y = e.trace->GetYValue(i);
+            if (y > 0.0 && y < lowest)
+                lowest = y;
+        }
+    }
+    const int needed = static_cast<int>(std::ceil(std::log10(top / lowest) - 1e-9));
+    return std::clamp(needed, k_nLogDecades, k_nMaxLogDecades);
 }
 
 void SendraDisplayPort::UpdateTrace(int i)
@@ -194,15 +210,24 @@ void SendraDisplayPort::Draw(CDC& dc, const RECT& area)
     dc.LineTo(plot.left, plot.top);
     dc.SelectObject(oldPen);
 
-    dc.SelectObject(&bold);
-    DrawHeader(dc, RECT{area.left + 2, area.top, area.right - 2, area.top + strip});
+    DrawHeader(dc, RECT{area.left + 2, area.top, area.right - 2, area.top + strip}, plot.left, bold);
     dc.SelectObject(oldFont);
 }
 
-void SendraDisplayPort::DrawHeader(CDC& dc, const RECT& strip)
+void SendraDisplayPort::DrawHeader(CDC& dc, const RECT& strip, int plotLeft, CFont& bold)
 {
-    // Names with a colour swatch on the left, the cursor readout on the right; the readout
-    // wins the room when both do not fit.
+    // The Y unit above the Y labels (as the X unit stands left of the X labels), the names
+    // with a swatch of each colour their traces are drawn in, the cursor readout on the
+    // right; the readout wins the room when they do not all fit.
+    int x = strip.left;
+    if (const Trace2D* ref = GetTrace(0); ref && *ref->GetYUnits()) {
+        const std::wstring units = ref->GetYUnits();
+        RECT r{strip.left, strip.top, strip.right, strip.bottom};
+        dc.DrawText(units.c_str(), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+        x += dc.GetTextExtent(units.c_str()).cx + 6;
+    }
+    x = std::max(x, plotLeft);
+    CFont* old = dc.SelectObject(&bold);
     std::wstring readout;
     if (const TraceCursor* cursor = GetCursor(0))
         readout = cursor->GetReadoutText();
@@ -213,23 +238,29 @@ void SendraDisplayPort::DrawHeader(CDC& dc, const RECT& strip)
         readoutLeft = std::max<int>(strip.left, strip.right - s.cx);
         dc.DrawText(readout.c_str(), &right, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
     }
-    int x = strip.left;
-    std::wstring last;
-    for (const Entry& e : m_traces) {
-        const std::wstring name = e.trace->GetTraceName();
-        if (name.empty() || name == last)
+    const int box = m_nTextHeight - 4;
+    const int top = strip.top + (strip.bottom - strip.top - box) / 2;
+    for (std::size_t i = 0; i < m_traces.size(); ++i) {
+        const std::wstring name = m_traces[i].trace->GetTraceName();
+        if (name.empty() || (i > 0 && name == m_traces[i - 1].trace->GetTraceName()))
             continue;
-        last = name;
-        const int box = m_nTextHeight - 4;
-        const int top = strip.top + (strip.bottom - strip.top - box) / 2;
-        if (x + box + 8 > readoutLeft - 6)
+        std::vector<COLORREF> colours;
+        for (std::size_t k = i; k < m_traces.size() && name == m_traces[k].trace->GetTraceName(); ++k)
+            if (std::find(colours.begin(), colours.end(), m_traces[k].colour) == colours.end())
+                colours.push_back(m_traces[k].colour);
+        const int swatches = static_cast<int>(colours.size()) * box;
+        if (x + swatches + 8 > readoutLeft - 6)
             break;
-        dc.FillSolidRect(x, top, box, box, e.colour);
-        x += box + 3;
+        for (COLORREF colour : colours) {
+            dc.FillSolidRect(x, top, box, box, colour);
+            x += box;
+        }
+        x += 3;
         RECT r{x, strip.top, readoutLeft - 6, strip.bottom};
         dc.DrawText(name.c_str(), &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
         x += dc.GetTextExtent(name.c_str()).cx + 8;
     }
+    dc.SelectObject(old);
 }
 
 void SendraDisplayPort::DrawYAxis(CDC& dc, const RECT& plot, CFont&)
@@ -237,14 +268,14 @@ void SendraDisplayPort::DrawYAxis(CDC& dc, const RECT& plot, CFont&)
     const Trace2D* ref = GetTrace(0);
     if (!ref)
         return;
-    const int rows = std::max(2, (plot.bottom - plot.top) / (3 * m_nTextHeight));
     std::vector<double> ticks;
     double step = 0.0;
     if (m_view.nYScale == DISP_Y_LINEAR) {
-        ticks = GraphTicks::Linear(m_view.dYMin, m_view.dYMax, rows);
+        ticks = GraphTicks::Linear(m_view.dYMin, m_view.dYMax, std::max(2, (plot.bottom - plot.top) / (3 * m_nTextHeight)));
         step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
     } else {
-        ticks = GraphTicks::Decades(m_view.dYMin, m_view.dYMax, rows);
+        // A label on every decade while they stand apart.
+        ticks = GraphTicks::Decades(m_view.dYMin, m_view.dYMax, std::max(2, (plot.bottom - plot.top) / (m_nTextHeight + 1)));
     }
     CPen grid(PS_SOLID, 1, kGrid);
     CPen* old = dc.SelectObject(&grid);

@@ -7,8 +7,8 @@
 //
 // The visible X range is start .. start + full range / X expansion, in the first trace's X
 // units. The visible Y range is the first trace's full scale / Y expansion: from its negative
-// for signed traces, from 0 for magnitudes; log and dB scales show four decades (80 dB) below
-// it.
+// for signed traces, from 0 for magnitudes; log and dB scales reach down to the traces'
+// smallest value, at least four decades (80 dB) and at most seven below the top.
 
 #include <memory>
 #include <vector>
@@ -21,6 +21,7 @@
 class SendraDisplayPort {
 public:
     static constexpr int k_nLogDecades = 4;
+    static constexpr int k_nMaxLogDecades = 7;
 
     SendraDisplayPort() = default;
     SendraDisplayPort(const SendraDisplayPort&) = delete;
@@ -76,7 +77,8 @@ private:
 
     void DrawYAxis(CDC& dc, const RECT& plot, CFont& font);
     void DrawXAxis(CDC& dc, const RECT& plot, CFont& font);
-    void DrawHeader(CDC& dc, const RECT& strip);
+    void DrawHeader(CDC& dc, const RECT& strip, int plotLeft, CFont& bold);
+    int LogDecades(double top) const;
 
     std::unique_ptr<TraceAxis> m_pXAxis;
     std::unique_ptr<TraceAxis> m_pYAxis;

@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include "QXDspAlignedArray.h"
 #include "QXDspWindow.h"
 
 #include <map>
@@ -13,6 +14,8 @@ namespace QXDsp {
 namespace {
 
 // Plans live until the program ends; FFTW's planner is not thread-safe, so one lock guards it.
+// Each size has an aligned plan, whose SIMD code needs both arrays on FFTW's alignment (any
+// AlignedArray is), and, made only when a caller passes other arrays, an unaligned one.
 class PlanCache {
 public:
     static PlanCache& Instance()
@@ -21,28 +24,29 @@ public:
         return cache;
     }
 
-    fftw_plan R2C(int n)
+    fftw_plan R2C(int n, bool aligned)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_r2c.find(n);
+        auto it = m_r2c.find({n, aligned});
         if (it != m_r2c.end())
             return it->second;
-        std::vector<double> in(static_cast<std::size_t>(n));
-        std::vector<fftw_complex> out(static_cast<std::size_t>(n / 2 + 1));
-        fftw_plan p = fftw_plan_dft_r2c_1d(n, in.data(), out.data(), FFTW_ESTIMATE | FFTW_UNALIGNED);
-        m_r2c.emplace(n, p);
+        AlignedArray<double> in(static_cast<std::size_t>(n));
+        AlignedArray<fftw_complex> out(static_cast<std::size_t>(n / 2 + 1));
+        fftw_plan p = fftw_plan_dft_r2c_1d(n, in.data(), out.data(), FFTW_ESTIMATE | (aligned ? 0 : FFTW_UNALIGNED));
+        m_r2c.emplace(std::make_pair(n, aligned), p);
         return p;
     }
 
-    fftw_plan C2CBackward(int n)
+    fftw_plan C2CBackward(int n, bool aligned)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_c2c.find(n);
+        auto it = m_c2c.find({n, aligned});
         if (it != m_c2c.end())
             return it->second;
-        std::vector<fftw_complex> in(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n));
-        fftw_plan p = fftw_plan_dft_1d(n, in.data(), out.data(), FFTW_BACKWARD, FFTW_ESTIMATE | FFTW_UNALIGNED);
-        m_c2c.emplace(n, p);
+        AlignedArray<fftw_complex> in(static_cast<std::size_t>(n)), out(static_cast<std::size_t>(n));
+        fftw_plan p = fftw_plan_dft_1d(n, in.data(), out.data(), FFTW_BACKWARD,
+                                       FFTW_ESTIMATE | (aligned ? 0 : FFTW_UNALIGNED));
+        m_c2c.emplace(std::make_pair(n, aligned), p);
         return p;
     }
 
@@ -50,16 +54,23 @@ private:
     PlanCache() = default;
     ~PlanCache()
     {
-        for (auto& [n, p] : m_r2c)
+        for (auto& [key, p] : m_r2c)
             fftw_destroy_plan(p);
-        for (auto& [n, p] : m_c2c)
+        for (auto& [key, p] : m_c2c)
             fftw_destroy_plan(p);
     }
 
     std::mutex m_mutex;
-    std::map<int, fftw_plan> m_r2c;
-    std::map<int, fftw_plan> m_c2c;
+    std::map<std::pair<int, bool>, fftw_plan> m_r2c;
+    std::map<std::pair<int, bool>, fftw_plan> m_c2c;
 };
+
+// Whether both arrays sit where an aligned plan may run on them.
+bool BothAligned(const void* in, const void* out)
+{
+    return fftw_alignment_of(static_cast<double*>(const_cast<void*>(in))) == 0 &&
+           fftw_alignment_of(static_cast<double*>(const_cast<void*>(out))) == 0;
+}
 
 } // namespace
 
@@ -68,11 +79,11 @@ bool RealFft::Forward(const std::vector<double>& in, std::vector<std::complex<do
     const int n = static_cast<int>(in.size());
     if (n < 1)
         return false;
-    fftw_plan p = PlanCache::Instance().R2C(n);
-    if (!p)
-        return false;
     std::vector<double> work(in); // FFTW may not write the input, but takes it non-const
     out.assign(static_cast<std::size_t>(n / 2 + 1), {});
+    fftw_plan p = PlanCache::Instance().R2C(n, BothAligned(work.data(), out.data()));
+    if (!p)
+        return false;
     fftw_execute_dft_r2c(p, work.data(), reinterpret_cast<fftw_complex*>(out.data()));
     return true;
 }
@@ -81,7 +92,7 @@ bool RealFft::ForwardInto(const double* in, std::complex<double>* out, int n)
 {
     if (n < 1 || !in || !out)
         return false;
-    fftw_plan p = PlanCache::Instance().R2C(n);
+    fftw_plan p = PlanCache::Instance().R2C(n, BothAligned(in, out));
     if (!p)
         return false;
     // An out-of-place real-to-complex transform preserves its input.
@@ -114,11 +125,11 @@ bool RealFft::Backward(const std::vector<std::complex<double>>& in, std::vector<
     const int n = static_cast<int>(in.size());
     if (n < 1)
         return false;
-    fftw_plan p = PlanCache::Instance().C2CBackward(n);
-    if (!p)
-        return false;
     std::vector<std::complex<double>> work(in);
     out.assign(static_cast<std::size_t>(n), {});
+    fftw_plan p = PlanCache::Instance().C2CBackward(n, BothAligned(work.data(), out.data()));
+    if (!p)
+        return false;
     fftw_execute_dft(p, reinterpret_cast<fftw_complex*>(work.data()), reinterpret_cast<fftw_complex*>(out.data()));
     return true;
 }

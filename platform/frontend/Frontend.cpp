@@ -54,29 +54,51 @@ std::string FolderProblem(const fs::path& folder)
     return ec ? ec.message() : "it cannot be created";
 }
 
-// The device root with its internal disk, and the programs' resource data in it. A root this
-// run creates is removed again when it cannot be prepared: a failed start leaves nothing.
-bool PrepareDeviceRoot(const FrontendOptions& o, std::string& error)
+// The folders a run creates before its program starts; unless the program starts, they go
+// again with everything in them, so a failed start leaves nothing behind.
+class FoldersOfAFailedStart {
+public:
+    FoldersOfAFailedStart() = default;
+    FoldersOfAFailedStart(const FoldersOfAFailedStart&) = delete;
+    FoldersOfAFailedStart& operator=(const FoldersOfAFailedStart&) = delete;
+    ~FoldersOfAFailedStart()
+    {
+        std::error_code ec;
+        for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
+            fs::remove_all(*it, ec);
+    }
+    // Called before the folder is made: remembers it when it is not there yet.
+    void Note(const fs::path& folder)
+    {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(folder, ec)))
+            m_created.push_back(folder);
+    }
+    void ProgramStarts() { m_created.clear(); }
+
+private:
+    std::vector<fs::path> m_created;
+};
+
+// The device root with its internal disk, and the programs' resource data in it.
+bool PrepareDeviceRoot(const fs::path& root, const FrontendOptions& o, std::string& error)
 {
-    const fs::path root = o.deviceRoot.empty() ? fs::path(QX_DEFAULT_DEVICE_ROOT) : fs::path(o.deviceRoot);
-    std::error_code ec;
-    const bool existed = fs::exists(fs::symlink_status(root, ec));
     if (!QXLib::DeviceRoot::Set(root)) {
         error = "cannot use " + root.string() + " as the device root: " + FolderProblem(root);
         return false;
     }
-    auto failed = [&](const std::string& why) {
-        error = why;
-        if (!existed)
-            fs::remove_all(root, ec);
+    if (!QXLib::DeviceRoot::AddVolume(QXLib::Device::k_szInternalDiskName)) {
+        error = "cannot create the Internal Disk in " + root.string() + ": " + FolderProblem(root / "Internal Disk");
         return false;
-    };
-    if (!QXLib::DeviceRoot::AddVolume(QXLib::Device::k_szInternalDiskName))
-        return failed("cannot create the Internal Disk in " + root.string() + ": " + FolderProblem(root / "Internal Disk"));
+    }
+    // What the writes of an earlier run that was killed or lost its power left half done.
+    QXLib::RemoveStaleHostTemporaries(QXLib::DeviceRoot::Get(), true);
     const fs::path resources = o.resources.empty() ? fs::path(QX_DEFAULT_RESOURCES) : fs::path(o.resources);
     std::string why;
-    if (!QXRes::ResourceInstaller::InstallToDevice(resources, why))
-        return failed("cannot install the resource data: " + why);
+    if (!QXRes::ResourceInstaller::InstallToDevice(resources, why)) {
+        error = "cannot install the resource data: " + why;
+        return false;
+    }
     return true;
 }
 
@@ -93,7 +115,15 @@ bool ApplyScenario(const std::string& hostFile, std::string& error)
     std::ostringstream text;
     text << in.rdbuf();
     const std::string bytes = text.str();
-    if (!QXLib::WriteFileAtomically(QXLib::Device::k_szScenarioFile, bytes.data(), bytes.size())) {
+    // Written only when it changes, so that a read-only or full device root still runs.
+    fs::path installedPath;
+    std::ostringstream installedText;
+    if (QXLib::ToHostPath(QXLib::Device::k_szScenarioFile, installedPath)) {
+        std::ifstream installed(installedPath, std::ios::binary);
+        installedText << installed.rdbuf();
+    }
+    if (installedText.str() != bytes &&
+        !QXLib::WriteFileAtomically(QXLib::Device::k_szScenarioFile, bytes.data(), bytes.size())) {
         error = "cannot write the scenario into the device root";
         return false;
     }
@@ -147,10 +177,14 @@ int Run(int argc, char** argv, WinMainFunction winMain)
     std::vector<ScriptCommand> commands;
     if (!o.script.empty() && !LoadKeyScript(o.script, commands, error))
         return Fail(program, error);
-    if (!PrepareDeviceRoot(o, error))
+    FoldersOfAFailedStart created;
+    const fs::path root = o.deviceRoot.empty() ? fs::path(QX_DEFAULT_DEVICE_ROOT) : fs::path(o.deviceRoot);
+    created.Note(root);
+    if (!PrepareDeviceRoot(root, o, error))
         return Fail(program, error);
     if (!o.script.empty()) {
         const fs::path out = o.outDir.empty() ? fs::current_path() : fs::path(o.outDir);
+        created.Note(out);
         std::error_code ec;
         fs::create_directories(out, ec);
         if (!fs::is_directory(out, ec))
@@ -165,18 +199,21 @@ int Run(int argc, char** argv, WinMainFunction winMain)
     std::shared_ptr<Ce::InputSource> input;
     std::shared_ptr<HeadlessRunner> headless;
     if (o.IsHeadless()) {
-        QXLib::Clock::SetVirtual(true); // this thread drives time and runs the program's windows
+        QXLib::Clock::SetVirtual(true); // this thread runs the program's windows and the script
+        QXLib::Clock::SetThreadName("UI thread");
         headless = std::make_shared<HeadlessRunner>(*player, device);
         input = headless;
     } else {
         WindowSettings settings;
         settings.scale = o.scale;
         settings.quitAfterMs = o.quitAfterMs;
+        settings.title = program;
         input = OpenWindowFrontend(settings, player.get(), device, error);
         if (!input)
             return Fail(program, error);
     }
     Ce::SetInputSource(input);
+    created.ProgramStarts();
 
     const int result = winMain(nullptr, nullptr, commandLine.data(), SW_SHOW);
 

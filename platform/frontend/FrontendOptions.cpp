@@ -140,7 +140,8 @@ bool JoinCommandLine(const std::vector<std::string>& words, std::wstring& line, 
 
 const char* FrontendUsage()
 {
-    return "usage: PROGRAM [host options] [--] [program words such as Offroute, MemDB]\n"
+    return "usage: PROGRAM [host options] [--] [program words]\n"
+           "Host options:\n"
            "  --device-root DIR      folder that holds the instrument's volumes\n"
            "  --resources DIR        resource source folder installed into the device root\n"
            "  --script FILE          run headless, driven by a key script on the virtual clock\n"
@@ -152,8 +153,16 @@ const char* FrontendUsage()
            "  --keymap N             1 (four soft keys) or 2 (six soft keys)\n"
            "  --platform-type N  --model-type N  --model-number N  --alternative-hardware\n"
            "  --scenario FILE        scenario of the simulated instrument\n"
-           "Window keys: F1-F6 soft keys, Shift, 0-9, arrows, Return, Esc, Space = fire,\n"
-           "  '.' dot, '-' plus/minus, F7 power cycle, F8 card in/out, F12 or PrintScreen print screen.\n";
+           "  --help                 this text\n"
+           "Program words (the program's own command line, after the host options or \"--\";\n"
+           "case ignored):\n"
+           "  Offroute               frftool: the main menu starts its first item (the last\n"
+           "                         measurement) at once\n"
+           "  MemDB                  memory-usage debugging (the dialog library's memory flag)\n"
+           "Window keys: F1-F6 soft keys, Shift, 0-9, arrows, Space = fire, Return = enter\n"
+           "  (confirms a question or a text), Esc = escape (cancels a question or a text, leaves\n"
+           "  help), '.' dot, '-' plus/minus, F7 power cycle, F8 card in/out, F12 or PrintScreen\n"
+           "  print screen.\n";
 }
 
 } // namespace QXFrontend

@@ -1,10 +1,8 @@
 #include "HeadlessRunner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "CeHost.h"
 #include "CeWinApi.h"
@@ -18,20 +16,9 @@ namespace QXFrontend {
 
 namespace {
 
-constexpr std::uint32_t kSettleCapMs = 200;
-constexpr std::uint32_t kPowerSettleCapMs = 2000;
-// Real time without news after which the other threads count as settled.
-constexpr auto kQuietTime = std::chrono::milliseconds(2);
 // After the script the program gets this much virtual time to end before the run gives up.
-constexpr int kMaxIdleAfterQuit = 600;
-constexpr std::uint32_t kQuitStepMs = 100;
-
-// Another thread's timed wait is due now (it is about to wake and run).
-bool OtherThreadDue()
-{
-    std::uint64_t deadline = 0;
-    return QXLib::Clock::GetNextDeadline(deadline) && deadline <= QXLib::Clock::GetTickCount64();
-}
+constexpr int k_nMaxIdleAfterQuit = 600;
+constexpr std::uint32_t k_nQuitStepMs = 100;
 
 // What names a dialog for the user: its title, else the first text of its controls.
 std::string DialogText(HWND dialog)
@@ -82,8 +69,10 @@ bool HeadlessRunner::TakeShot(const std::string& hostPath, std::string& error)
 void HeadlessRunner::Idle(std::uint32_t timeoutMs, const std::function<bool()>& woken)
 {
     if (!m_keys.empty()) {
-        Settle(woken, kSettleCapMs); // threads the last key started have their turn first
-        m_keyReady = true;
+        // The next key once every thread has reacted to the last one and the UI thread has
+        // nothing left to do.
+        if (!QXLib::Clock::WaitUntilSettled(woken))
+            m_keyReady = true;
         return;
     }
     if (m_waitLeft > 0) {
@@ -91,9 +80,12 @@ void HeadlessRunner::Idle(std::uint32_t timeoutMs, const std::function<bool()>& 
         return;
     }
     if (m_quitAsked) {
-        AskToQuit(timeoutMs);
+        AskToQuit(timeoutMs, woken);
         return;
     }
+    // Every thread reacts to what came before the next command (a shot shows the settled screen).
+    if (QXLib::Clock::WaitUntilSettled(woken))
+        return;
     std::uint32_t waitMs = 0;
     switch (m_player.RunNext(*this, waitMs)) {
     case ScriptPlayer::Step::eKeys:
@@ -104,54 +96,32 @@ void HeadlessRunner::Idle(std::uint32_t timeoutMs, const std::function<bool()>& 
         StepWait(timeoutMs, woken);
         break;
     case ScriptPlayer::Step::ePowerCycle:
-        Settle([&] { return woken() || !m_device.HasPendingPowerNotification(); }, kPowerSettleCapMs);
-        Settle(woken, kSettleCapMs);
+        QXLib::Clock::WaitUntilSettled([&] { return woken() || !m_device.HasPendingPowerNotification(); });
         break;
     case ScriptPlayer::Step::eDone:
-        Settle(woken, kSettleCapMs);
         break;
     case ScriptPlayer::Step::eEnd:
     case ScriptPlayer::Step::eError:
-        AskToQuit(timeoutMs);
+        AskToQuit(timeoutMs, woken);
         break;
     }
 }
 
 void HeadlessRunner::StepWait(std::uint32_t timeoutMs, const std::function<bool()>& woken)
 {
-    // Up to the next event: the end of the wait, the loop's next timer, another thread's wake.
+    // Up to the end of the wait or the loop's next timer; the clock runs the other threads at
+    // their own deadlines in between, and a post to the loop ends the step early.
     std::uint64_t step = m_waitLeft;
     if (timeoutMs != QXLib::k_nInfinite)
         step = std::min<std::uint64_t>(step, timeoutMs);
-    std::uint64_t deadline = 0;
-    const std::uint64_t now = QXLib::Clock::GetTickCount64();
-    if (QXLib::Clock::GetNextDeadline(deadline))
-        step = std::min<std::uint64_t>(step, deadline > now ? deadline - now : 0);
-    if (step > 0) {
-        QXLib::Clock::Advance(step);
-        m_waitLeft -= step;
-    }
-    Settle(woken, kSettleCapMs);
+    const std::uint64_t start = QXLib::Clock::GetTickCount64();
+    if (step > 0)
+        QXLib::Clock::WaitUntil(woken, static_cast<std::uint32_t>(step), "the script's wait");
+    const std::uint64_t passed = QXLib::Clock::GetTickCount64() - start;
+    m_waitLeft -= std::min(passed, m_waitLeft);
 }
 
-void HeadlessRunner::Settle(const std::function<bool()>& woken, std::uint32_t capMs)
-{
-    using Steady = std::chrono::steady_clock;
-    const auto start = Steady::now();
-    auto quietSince = start;
-    while (!woken()) {
-        const auto now = Steady::now();
-        if (now - start >= std::chrono::milliseconds(capMs))
-            return;
-        if (OtherThreadDue())
-            quietSince = now;
-        else if (now - quietSince >= kQuietTime)
-            return;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-}
-
-void HeadlessRunner::AskToQuit(std::uint32_t timeoutMs)
+void HeadlessRunner::AskToQuit(std::uint32_t timeoutMs, const std::function<bool()>& woken)
 {
     if (!m_quitAsked) {
         m_quitAsked = true;
@@ -166,13 +136,13 @@ void HeadlessRunner::AskToQuit(std::uint32_t timeoutMs)
     }
     // The program goes on (a loop that does not end on WM_QUIT): let its timers run, ask again,
     // and give up after a while rather than hang.
-    if (++m_idleAfterQuit > kMaxIdleAfterQuit) {
+    if (++m_idleAfterQuit > k_nMaxIdleAfterQuit) {
         std::fprintf(stderr, "the program did not end within %d s after the script\n",
-                     static_cast<int>(kMaxIdleAfterQuit * kQuitStepMs / 1000));
+                     static_cast<int>(k_nMaxIdleAfterQuit * k_nQuitStepMs / 1000));
         std::fflush(stderr);
         std::_Exit(4);
     }
-    QXLib::Clock::Advance(std::min(timeoutMs, kQuitStepMs));
+    QXLib::Clock::WaitUntil(woken, std::min(timeoutMs, k_nQuitStepMs), "the program to end");
     ::PostQuitMessage(0);
 }
 

@@ -2,9 +2,10 @@
 // The headless front end: the input source of the UI thread's message loops on the virtual
 // clock. Whenever a loop has nothing left to do (every message handled, the screen painted,
 // no timer due) it runs the next script command: keys are handed out one event at a time,
-// each after the program settled from the one before; a wait moves the virtual clock forward
-// timer by timer, letting the program's other threads run at each step. When the script ends
-// (or fails) the program is asked to quit.
+// each after the program settled from the one before; a wait lets virtual time pass, every
+// thread running at its own deadlines. When the script ends
+// (or fails) the program is asked to quit. The clock takes turns among the program's threads
+// (QXLibClock.h), so "settled" means every other thread waits, whatever the machine's load.
 
 #include <cstdint>
 #include <deque>
@@ -34,10 +35,7 @@ private:
     bool TakeShot(const std::string& hostPath, std::string& error) override;
 
     void StepWait(std::uint32_t timeoutMs, const std::function<bool()>& woken);
-    // Gives the program's other threads the real time they need to react to what just
-    // happened (bounded, so a busy thread cannot hang the run).
-    void Settle(const std::function<bool()>& woken, std::uint32_t capMs);
-    void AskToQuit(std::uint32_t timeoutMs);
+    void AskToQuit(std::uint32_t timeoutMs, const std::function<bool()>& woken);
 
     ScriptPlayer& m_player;
     DeviceControls& m_device;

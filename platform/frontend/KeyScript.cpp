@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "KeypadKeys.h"
 
@@ -191,7 +192,9 @@ bool IsPlainOutputName(const std::string& name, const std::string& extension)
 bool ParseKeyScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error)
 {
     std::vector<ScriptCommand> parsed;
-    std::istringstream in(text);
+    // Editors may start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNo;

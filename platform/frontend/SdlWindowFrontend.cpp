@@ -259,7 +259,7 @@ private:
         }
         if (SDL_Init(SDL_INIT_VIDEO) == 0 && IsVisibleDriver(why)) {
             const int scale = m_settings.scale > 0 ? m_settings.scale : FittingScale(width, height);
-            window = SDL_CreateWindow("Quorvane instrument", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+            window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                                       height * scale, SDL_WINDOW_SHOWN);
             if (window)
                 renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

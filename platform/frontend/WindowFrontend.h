@@ -22,6 +22,8 @@ struct WindowSettings {
     int scale = 0;
     // End the program after this many milliseconds (no script).
     std::optional<unsigned> quitAfterMs;
+    // The window's title: the program's name.
+    std::string title = "Quorvane instrument";
 };
 
 // Opens the window. With a player the script is played through the window on the real clock

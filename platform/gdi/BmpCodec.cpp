@@ -1,5 +1,7 @@
 #include "BmpCodec.h"
 
+#include "QXLibFileSys.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -258,21 +260,7 @@ bool WriteBmpFile(const std::string& hostPath, const Image& image)
 
 bool WriteFileAtomically(const std::string& hostPath, const std::uint8_t* data, std::size_t size)
 {
-    const std::string temp = hostPath + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temp, hostPath, ec);
-        ok = !ec;
-    }
-    if (!ok)
-        std::filesystem::remove(temp, ec);
-    return ok;
+    return QXLib::WriteHostFileAtomically(hostPath, data, size);
 }
 
 } // namespace QXGdi

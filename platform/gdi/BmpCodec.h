@@ -29,7 +29,7 @@ std::vector<std::uint8_t> EncodeBmp(const Image& image);
 bool ReadBmpFile(const std::string& hostPath, Image& out, std::string* error = nullptr);
 bool WriteBmpFile(const std::string& hostPath, const Image& image);
 
-// Writes bytes to a file through a temporary file and a rename.
+// Writes bytes to a file through a temporary file and a rename (QXLib::WriteHostFileAtomically).
 bool WriteFileAtomically(const std::string& hostPath, const std::uint8_t* data, std::size_t size);
 
 } // namespace QXGdi

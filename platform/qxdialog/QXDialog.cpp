@@ -5,6 +5,7 @@
 #include "CeHost.h"
 #include "QXCaptionBar.h"
 #include "QXCaptionItemText.h"
+#include "QXCaptionItemTitle.h"
 #include "QXDialogScroller.h"
 #include "QXKeypad.h"
 #include "QXWindowPainting.h"
@@ -27,11 +28,12 @@ constexpr UINT kShiftTimeoutMs = 5000;
 // Arrow keys repeating faster than this count as held.
 constexpr std::uint64_t kCursorRepeatMs = 300;
 
+// fontLeast: no text of the screen is drawn smaller.
 struct ScreenLayout {
-    int width, height, captionBar, softKeyBar, fontFirst, fontSecond, fontCaption;
+    int width, height, captionBar, softKeyBar, fontFirst, fontSecond, fontCaption, fontLeast;
 };
-const ScreenLayout kMode1{240, 320, 18, 20, 15, 13, 13};
-const ScreenLayout kMode2{640, 480, 24, 28, 22, 18, 18};
+const ScreenLayout kMode1{240, 320, 18, 20, 15, 13, 13, 11};
+const ScreenLayout kMode2{640, 480, 24, 28, 22, 18, 18, 14};
 
 const ScreenLayout& Layout() { return QXDialog::GetScreenMode() == 2 ? kMode2 : kMode1; }
 
@@ -441,10 +443,19 @@ void QXDialog::TickCaptionItems()
 void QXDialog::PaintCaptionBar(CDC* dc, const RECT& bar)
 {
     dc->FillSolidRect(&bar, GetPartColour(1));
-    // Items from the right edge leftwards, in list order; the caption text takes what is left.
+    // Items from the right edge leftwards, in list order; the caption text takes what is left
+    // on the left. A title item stands for that caption text: hidden, it hides the caption.
     int right = bar.right;
+    bool captionShown = true;
     for (int i = 0; i < m_captionItems.GetCount(); ++i) {
         QXCaptionItem* item = m_captionItems.GetAt(i);
+        if (!item)
+            continue;
+        if (dynamic_cast<QXCaptionItemTitle*>(item)) {
+            captionShown = item->IsVisible();
+            item->Paint(nullptr, RECT{});
+            continue;
+        }
         if (!item->IsVisible()) {
             item->Paint(nullptr, RECT{});
             continue;
@@ -457,6 +468,8 @@ void QXDialog::PaintCaptionBar(CDC* dc, const RECT& bar)
         item->Paint(dc, area);
         right = area.left - item->GetSpacing();
     }
+    if (!captionShown)
+        return;
     CFont* old = dc->SelectObject(&m_fontCaption);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(GetPartColour(0));
@@ -584,6 +597,48 @@ RECT QXDialog::GetSoftKeyBarRect() const
     return RECT{client.left, client.bottom - GetSoftKeyBarHeight(), client.right, client.bottom};
 }
 
+int QXDialog::GetLeastFontHeight() { return Layout().fontLeast; }
+
+// A label wider than its key is drawn smaller, but never below the least text height; what
+// still does not fit ends in an ellipsis rather than being cut mid-letter.
+void QXDialog::PaintKeyLabel(CDC& dc, const RECT& key, const wchar_t* label)
+{
+    CFont* old = dc.SelectObject(&m_fontSecond);
+    RECT text{key.left + 1, key.top, key.right - 1, key.bottom};
+    CFont smaller;
+    for (int height = Layout().fontSecond - 1;
+         height >= Layout().fontLeast && dc.GetTextExtent(label).cx > text.right - text.left; --height) {
+        MakeFont(smaller, height, FW_NORMAL);
+        dc.SelectObject(&smaller);
+    }
+    dc.DrawText(label, &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc.SelectObject(old);
+}
+
+// The buttons of a box that answer to the soft keys look like the soft keys; the focused one,
+// which the fire key presses, has a second frame inside.
+void QXDialog::PaintKeyButton(const DRAWITEMSTRUCT& item)
+{
+    CDC dc;
+    dc.Attach(item.hDC);
+    const RECT key = item.rcItem;
+    dc.FillSolidRect(&key, GetPartColour(1));
+    CBrush frame(GetPartColour(0));
+    dc.FrameRect(&key, &frame);
+    if (item.itemState & ODS_FOCUS) {
+        for (int inset = 2; inset <= 3; ++inset) {
+            const RECT ring{key.left + inset, key.top + inset, key.right - inset, key.bottom - inset};
+            dc.FrameRect(&ring, &frame);
+        }
+    }
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetPartColour(0));
+    wchar_t label[64] = {};
+    ::GetWindowText(item.hwndItem, label, 64);
+    PaintKeyLabel(dc, key, label);
+    dc.Detach();
+}
+
 void QXDialog::PaintSoftKeyBar(CDC* dc)
 {
     const RECT bar = GetSoftKeyBarRect();
@@ -599,16 +654,7 @@ void QXDialog::PaintSoftKeyBar(CDC* dc)
         CBrush frame(GetPartColour(0));
         dc->FrameRect(&cell, &frame);
         dc->SetTextColor(GetPartColour(0));
-        RECT text{cell.left + 2, cell.top, cell.right - 2, cell.bottom};
-        // A label wider than its key is drawn smaller, down to a readable least height.
-        CFont smaller;
-        for (int height = Layout().fontSecond - 1;
-             height >= 9 && dc->GetTextExtent(m_buttonText[p]).cx > text.right - text.left; --height) {
-            MakeFont(smaller, height, FW_NORMAL);
-            dc->SelectObject(&smaller);
-        }
-        dc->DrawText(m_buttonText[p], &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
-        dc->SelectObject(&m_fontSecond);
+        PaintKeyLabel(*dc, cell, m_buttonText[p]);
     }
     dc->SelectObject(old);
 }
@@ -655,6 +701,23 @@ LRESULT QXDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item && item->CtlType == ODT_BUTTON && item->CtlID >= static_cast<UINT>(k_nFirstButtonId) &&
+            item->CtlID < static_cast<UINT>(k_nFirstButtonId + 6)) {
+            PaintKeyButton(*item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_SETTEXT: {
+        // The window text is the caption, however it is set.
+        const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
+        const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+        if (QXLib::Str(text ? text : L"") != m_strCaption)
+            SetCaption(text);
+        return result;
     }
     case WM_DESTROY:
         DestroyCaptionBar();

@@ -136,6 +136,8 @@ public:
     static int GetSoftKeyBarHeight();
     // Pixel height of the page text font (the second page font) in the current screen mode.
     static int GetTextFontHeight();
+    // Pixel height below which no text of the current screen mode is drawn.
+    static int GetLeastFontHeight();
     // The area of a page: the screen below the caption bar (screen pixels).
     static RECT GetPageRect();
     void StretchDialog();
@@ -164,6 +166,10 @@ protected:
     // The area of the soft-key bar in client coordinates (empty without keys or with buttons).
     RECT GetSoftKeyBarRect() const;
     void PaintSoftKeyBar(CDC* dc);
+    // A soft-key label centred in its key, in the soft-key font or smaller down to the least
+    // text height, with an ellipsis when it still does not fit.
+    void PaintKeyLabel(CDC& dc, const RECT& key, const wchar_t* label);
+    void PaintKeyButton(const DRAWITEMSTRUCT& item);
     bool HasSoftKeyButtons() const;
 
 private:

@@ -72,7 +72,8 @@ void QXDialogScroller::Restart()
         return;
     RECT client;
     GetClientRect(&client);
-    if (TextWidth() > client.right - client.left)
+    m_nWrappedHeight = WrappedHeight(client);
+    if (m_nWrappedHeight == 0 && TextWidth() > client.right - client.left)
         SetTimer(k_nScrollTimer, k_nScrollMs);
     else
         KillTimer(k_nScrollTimer);
@@ -91,6 +92,30 @@ int QXDialogScroller::TextWidth()
         ::SelectObject(hdc, old);
     ::ReleaseDC(m_hWnd, hdc);
     return ok ? size.cx : 0;
+}
+
+// The height of the text broken into lines at the window's width when the window has room
+// for more than one line and the lines fit; 0 when the text stays one scrolling line.
+int QXDialogScroller::WrappedHeight(const RECT& client)
+{
+    HDC hdc = ::GetDC(m_hWnd);
+    if (!hdc)
+        return 0;
+    HGDIOBJ old = m_hFont ? ::SelectObject(hdc, m_hFont) : nullptr;
+    SIZE line{};
+    ::GetTextExtentPoint32W(hdc, L"X", 1, &line);
+    RECT text{0, 0, client.right - client.left, 0};
+    const bool roomForLines = line.cy > 0 && client.bottom - client.top >= 2 * line.cy;
+    if (roomForLines)
+        ::DrawTextW(hdc, m_strText, m_strText.GetLength(), &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    if (old)
+        ::SelectObject(hdc, old);
+    ::ReleaseDC(m_hWnd, hdc);
+    const int height = text.bottom - text.top;
+    return roomForLines && height > 0 && height <= client.bottom - client.top &&
+                   text.right - text.left <= client.right - client.left
+               ? height
+               : 0;
 }
 
 // Moves the text left until its end is in view, rests, and starts again.
@@ -126,9 +151,15 @@ void QXDialogScroller::Paint()
         HGDIOBJ old = m_hFont ? dc.SelectObject(m_hFont) : nullptr;
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(m_textColour);
-        RECT text{client.left - m_nOffset, client.top, client.right + (1 << 16), client.bottom};
         dc.IntersectClipRect(&client);
-        dc.DrawText(m_strText, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+        if (m_nWrappedHeight > 0) {
+            const int top = client.top + (client.bottom - client.top - m_nWrappedHeight) / 2;
+            RECT text{client.left, top, client.right, top + m_nWrappedHeight};
+            dc.DrawText(m_strText, &text, DT_WORDBREAK | DT_LEFT | DT_NOPREFIX);
+        } else {
+            RECT text{client.left - m_nOffset, client.top, client.right + (1 << 16), client.bottom};
+            dc.DrawText(m_strText, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+        }
         if (old)
             dc.SelectObject(old);
     });

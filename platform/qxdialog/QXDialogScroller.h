@@ -1,6 +1,7 @@
 #pragma once
-// A one-line text in its own colours and font that scrolls sideways, in steps on a timer, when
-// it is wider than its window, and stands still otherwise.
+// A text in its own colours and font. In a window with room for several lines it is broken
+// into lines when they fit; otherwise it is one line that scrolls sideways, in steps on a
+// timer, when it is wider than its window, and stands still when it is not.
 
 #include "AfxGdi.h"
 #include "CWnd.h"
@@ -34,6 +35,7 @@ private:
     void Step();
     void Paint();
     int TextWidth();
+    int WrappedHeight(const RECT& client);
 
     QXLib::Str m_strText;
     COLORREF m_textColour = RGB(0, 0, 0);
@@ -41,4 +43,5 @@ private:
     HFONT m_hFont = nullptr;
     int m_nOffset = 0;
     int m_nRest = 0;
+    int m_nWrappedHeight = 0; // the lines' height when broken into lines, else 0
 };

@@ -13,9 +13,10 @@ constexpr COLORREF kWhite = RGB(255, 255, 255); // the transparent colour of ico
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 64, 160);
 constexpr COLORREF kYellow = RGB(240, 200, 40);
-constexpr COLORREF kGreen = RGB(0, 160, 0);
+// Dark enough that white labels on them keep a contrast of 4.5:1.
+constexpr COLORREF kGreen = RGB(0, 128, 0);
 constexpr COLORREF kRed = RGB(200, 0, 0);
-constexpr COLORREF kGrey = RGB(128, 128, 128);
+constexpr COLORREF kGrey = RGB(100, 100, 100);
 
 // A white bitmap in a memory context to draw an icon on.
 class Canvas {

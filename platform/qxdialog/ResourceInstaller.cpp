@@ -8,6 +8,9 @@
 #include "BmpCodec.h"
 #include "QXLibDeviceFolders.h"
 #include "QXLibDevicePath.h"
+#include "QXLibFileChanges.h"
+#include "QXLibFileSys.h"
+#include "QXWinTypes.h"
 #include "ResourceIcons.h"
 #include "ResourceText.h"
 
@@ -18,6 +21,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t kMaxSourceBytes = 16u * 1024u * 1024u;
+
+// One file of the install: where it goes and what it holds.
+struct PlannedFile {
+    fs::path target;
+    std::string bytes;
+};
 
 bool Fail(std::string& error, const std::string& why)
 {
@@ -51,13 +60,6 @@ std::string Join(const std::string& common, const std::string& own)
     return joined;
 }
 
-bool WriteText(const fs::path& file, const std::string& text, std::string& error)
-{
-    if (!QXGdi::WriteFileAtomically(file.string(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
-        return Fail(error, "cannot write " + file.string());
-    return true;
-}
-
 // Languages with a string file in any of the folders.
 std::set<std::string> StringFiles(const std::vector<fs::path>& folders)
 {
@@ -75,8 +77,8 @@ std::set<std::string> StringFiles(const std::vector<fs::path>& folders)
     return names;
 }
 
-// Copies the regular files of a folder tree (no links followed), replacing older copies.
-bool CopyTree(const fs::path& from, const fs::path& to, std::string& error)
+// The regular files of a folder tree (no links followed), each for the same place below to.
+bool CollectTree(const fs::path& from, const fs::path& to, std::vector<PlannedFile>& plan, std::string& error)
 {
     std::error_code ec;
     if (!fs::is_directory(from, ec))
@@ -85,33 +87,28 @@ bool CopyTree(const fs::path& from, const fs::path& to, std::string& error)
          it.increment(ec)) {
         if (ec)
             return Fail(error, "cannot read " + from.string());
-        const fs::path target = to / fs::relative(it->path(), from, ec);
-        if (it->is_symlink(ec))
+        if (it->is_symlink(ec) || !it->is_regular_file(ec))
             continue;
-        if (it->is_directory(ec)) {
-            fs::create_directories(target, ec);
-        } else if (it->is_regular_file(ec)) {
-            fs::create_directories(target.parent_path(), ec);
-            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-            if (ec)
-                return Fail(error, "cannot copy " + it->path().string());
-        }
+        PlannedFile file{to / fs::relative(it->path(), from, ec), {}};
+        if (!ReadIfPresent(it->path(), file.bytes, error))
+            return false;
+        plan.push_back(std::move(file));
     }
     return true;
 }
 
-// Drawn bitmaps, written where the sources brought none of that name.
-bool WriteIcons(const fs::path& folder, bool byId, std::string& error)
+// Drawn bitmaps, for the names in folder that the sources bring no bitmap of.
+void CollectIcons(const fs::path& folder, bool byId, std::vector<PlannedFile>& plan)
 {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    std::set<fs::path> brought;
+    for (const PlannedFile& file : plan)
+        brought.insert(file.target);
     for (const GeneratedIcon& icon : GeneratedIcons()) {
-        if (icon.byId != byId || fs::exists(folder / icon.name, ec))
+        if (icon.byId != byId || brought.count(folder / icon.name) != 0)
             continue;
-        if (!QXGdi::WriteBmpFile((folder / icon.name).string(), icon.draw()))
-            return Fail(error, "cannot write " + (folder / icon.name).string());
+        const std::vector<std::uint8_t> bmp = QXGdi::EncodeBmp(icon.draw());
+        plan.push_back(PlannedFile{folder / icon.name, std::string(bmp.begin(), bmp.end())});
     }
-    return true;
 }
 
 // The parts a library is joined from, in order: the shared part, the acceptance-check tool's
@@ -124,12 +121,6 @@ std::vector<fs::path> LibraryParts(const fs::path& source, const std::string& na
     parts.push_back(source / name);
     return parts;
 }
-
-// One joined text file of a library, checked before anything is written.
-struct JoinedFile {
-    fs::path target;
-    std::string text;
-};
 
 // Lines in a text as the parser counts them (a last line without its end counts too).
 std::size_t LineCount(const std::string& text)
@@ -144,21 +135,21 @@ std::size_t LineCount(const std::string& text)
 // file it lies in and that file's own line.
 template <class Table>
 bool JoinAndCheck(const std::vector<fs::path>& parts, const std::string& file, const fs::path& source,
-                  bool (*parse)(const std::string&, Table&, std::string&, std::size_t*), JoinedFile& out, std::string& error)
+                  bool (*parse)(const std::string&, Table&, std::string&, std::size_t*), PlannedFile& out, std::string& error)
 {
     std::vector<std::size_t> partLines;
-    out.text.clear();
+    out.bytes.clear();
     for (const fs::path& part : parts) {
         std::string text;
         if (!ReadIfPresent(part / file, text, error))
             return false;
         partLines.push_back(LineCount(text));
-        out.text = Join(out.text, text);
+        out.bytes = Join(out.bytes, text);
     }
     Table table;
     std::string parseError;
     std::size_t line = 0;
-    if (parse(out.text, table, parseError, &line))
+    if (parse(out.bytes, table, parseError, &line))
         return true;
     std::size_t part = 0;
     std::size_t at = line;
@@ -173,38 +164,51 @@ bool JoinAndCheck(const std::vector<fs::path>& parts, const std::string& file, c
                            (part == 0 ? "" : " (after the shared parts before it)"));
 }
 
-// The joined files of one library, all checked.
-bool PrepareLibrary(const fs::path& source, const std::string& name, const fs::path& target, std::vector<JoinedFile>& files,
-                    std::string& error)
+// The files of one library: its joined texts, all checked, and its bitmaps.
+bool PlanLibrary(const fs::path& source, const std::string& name, const fs::path& target, std::vector<PlannedFile>& plan,
+                 std::string& error)
 {
     const std::vector<fs::path> parts = LibraryParts(source, name);
     for (const std::string& file : StringFiles(parts)) {
-        JoinedFile joined{target / file, {}};
+        PlannedFile joined{target / file, {}};
         if (!JoinAndCheck<StringTable>(parts, file, source, &ParseStringTable, joined, error))
             return false;
-        files.push_back(std::move(joined));
+        plan.push_back(std::move(joined));
     }
-    JoinedFile dialogs{target / "dialogs.txt", {}};
+    PlannedFile dialogs{target / "dialogs.txt", {}};
     if (!JoinAndCheck<DialogTable>(parts, "dialogs.txt", source, &ParseDialogTemplates, dialogs, error))
         return false;
-    files.push_back(std::move(dialogs));
+    plan.push_back(std::move(dialogs));
+    for (const fs::path& part : parts)
+        if (!CollectTree(part / "bitmaps", target / "bitmaps", plan, error))
+            return false;
+    CollectIcons(target / "bitmaps", true, plan);
     return true;
 }
 
-bool WriteLibrary(const fs::path& source, const std::string& name, const fs::path& target,
-                  const std::vector<JoinedFile>& files, std::string& error)
+// The installed file holds these bytes already.
+bool IsInstalled(const PlannedFile& file)
 {
     std::error_code ec;
-    fs::create_directories(target, ec);
-    if (!fs::is_directory(target, ec))
-        return Fail(error, "cannot create " + target.string());
-    for (const JoinedFile& file : files)
-        if (file.target.parent_path() == target && !WriteText(file.target, file.text, error))
-            return false;
-    for (const fs::path& part : LibraryParts(source, name))
-        if (!CopyTree(part / "bitmaps", target / "bitmaps", error))
-            return false;
-    return WriteIcons(target / "bitmaps", true, error);
+    if (!fs::is_regular_file(fs::symlink_status(file.target, ec)) || fs::file_size(file.target, ec) != file.bytes.size())
+        return false;
+    std::string installed;
+    std::string unused;
+    return ReadIfPresent(file.target, installed, unused) && installed == file.bytes;
+}
+
+std::string WriteProblem()
+{
+    switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+        return "the storage is full";
+    case ERROR_WRITE_PROTECT:
+        return "the storage is read-only";
+    case ERROR_ACCESS_DENIED:
+        return "access is denied";
+    default:
+        return "system error " + std::to_string(GetLastError());
+    }
 }
 
 } // namespace
@@ -215,30 +219,58 @@ const std::vector<std::string>& ResourceInstaller::LibraryNames()
     return names;
 }
 
-bool ResourceInstaller::Install(const fs::path& source, const fs::path& extensions, std::string& error)
+bool ResourceInstaller::Install(const fs::path& source, const fs::path& extensions, std::string& error, Report* report)
 {
+    if (report)
+        *report = Report{};
     std::error_code ec;
     if (!fs::is_directory(source, ec))
         return Fail(error, "no resource source folder " + source.string());
-    // Every source file is checked before the first is written: a malformed one leaves the
-    // device as it was.
-    std::vector<JoinedFile> files;
+    // Every source file is read and checked before the first is written: a malformed one
+    // leaves the device as it was.
+    std::vector<PlannedFile> plan;
     for (const std::string& name : LibraryNames())
-        if (!PrepareLibrary(source, name, extensions / (name + ".dll"), files, error))
+        if (!PlanLibrary(source, name, extensions / (name + ".dll"), plan, error))
             return false;
-    fs::create_directories(extensions, ec);
-    for (const std::string& name : LibraryNames())
-        if (!WriteLibrary(source, name, extensions / (name + ".dll"), files, error))
-            return false;
-    return CopyTree(source / "Extensions", extensions, error) && WriteIcons(extensions, false, error);
+    if (!CollectTree(source / "Extensions", extensions, plan, error))
+        return false;
+    CollectIcons(extensions, false, plan);
+
+    // Only what is missing or differs is written: an installed device root is left alone, so
+    // a read-only or full one still starts.
+    std::vector<const PlannedFile*> changes;
+    std::uint64_t bytes = 0;
+    for (const PlannedFile& file : plan)
+        if (!IsInstalled(file)) {
+            changes.push_back(&file);
+            bytes += file.bytes.size();
+        }
+    if (changes.empty())
+        return true;
+    // Never fill the storage: a reserve stays free, and nothing is written without room for all.
+    const std::uint64_t free = QXLib::FileChanges::FreeBytesAt(extensions);
+    if (free < bytes + k_nReserveBytes)
+        return Fail(error, "not enough free space for the resource data in " + extensions.string() + ": " +
+                               std::to_string(bytes) + " bytes to write and " + std::to_string(k_nReserveBytes) +
+                               " to keep free, " + std::to_string(free) + " free");
+    for (const PlannedFile* file : changes) {
+        fs::create_directories(file->target.parent_path(), ec);
+        if (!QXLib::WriteHostFileAtomically(file->target, file->bytes.data(), file->bytes.size()))
+            return Fail(error, "cannot write " + file->target.string() + ": " + WriteProblem());
+        if (report) {
+            ++report->files;
+            report->bytes += file->bytes.size();
+        }
+    }
+    return true;
 }
 
-bool ResourceInstaller::InstallToDevice(const fs::path& source, std::string& error)
+bool ResourceInstaller::InstallToDevice(const fs::path& source, std::string& error, Report* report)
 {
     fs::path extensions;
     if (!QXLib::ToHostPath(QXLib::Device::k_szExtensionsFolder, extensions))
         return Fail(error, "the device root refuses the Extensions folder");
-    return Install(source, extensions, error);
+    return Install(source, extensions, error, report);
 }
 
 } // namespace QXRes

@@ -11,19 +11,22 @@ SystemError SystemErrorFromHost(int hostError)
         return ERROR_FILE_NOT_FOUND;
     case ENOTDIR:
         return ERROR_PATH_NOT_FOUND;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
+    case EBUSY:
         return ERROR_ACCESS_DENIED;
     case EEXIST:
-        return ERROR_ALREADY_EXISTS;
+        return ERROR_FILE_EXISTS;
     case ENOTEMPTY:
         return ERROR_DIR_NOT_EMPTY;
     case ENAMETOOLONG:
         return ERROR_FILENAME_EXCED_RANGE;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return ERROR_DISK_FULL;
     case ENOMEM:
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -31,7 +34,6 @@ SystemError SystemErrorFromHost(int hostError)
         return ERROR_INVALID_HANDLE;
     case EINVAL:
         return ERROR_INVALID_PARAMETER;
-    case EBUSY:
     case ETXTBSY:
         return ERROR_BUSY;
     case ETIMEDOUT:

@@ -55,7 +55,7 @@ bool Event::Wait(std::uint32_t timeoutMs)
             bool expected = true;
             return s->bSet.compare_exchange_strong(expected, false);
         },
-        timeoutMs);
+        timeoutMs, "an event");
 }
 
 } // namespace QXLib

@@ -2,6 +2,8 @@
 
 #include "QXHostErrors.h"
 #include "QXLibDevicePath.h"
+#include "QXLibFileChanges.h"
+#include "QXLibFileSys.h"
 #include "QXWinTypes.h"
 
 #include <cerrno>
@@ -27,6 +29,10 @@ bool File::Open(const Str& devicePath, int openMode, int access, int bufSize)
         return false;
     }
     const bool bExists = std::filesystem::exists(host, ec);
+    // Creating or emptying a file changes the device.
+    if ((openMode == k_nCreateAlways || (openMode == k_nOpenAlways && !bExists)) && access != k_nRead &&
+        !FileChanges::Begin())
+        return false;
     const char* mode = nullptr;
     switch (openMode) {
     case k_nCreateAlways:
@@ -65,6 +71,7 @@ bool File::Open(const Str& devicePath, int openMode, int access, int bufSize)
     }
     if (bufSize > 0) std::setvbuf(m_pFile, nullptr, _IOFBF, static_cast<std::size_t>(bufSize));
     m_bLastWasWrite = false;
+    m_host = host;
     return true;
 }
 
@@ -101,6 +108,7 @@ bool File::Write(const void* buffer, std::uint32_t bytes, std::uint32_t* pWritte
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
+    if (!FileChanges::Begin() || !FileChanges::TakeSpace(m_host, bytes)) return false;
     if (!m_bLastWasWrite) std::fseek(m_pFile, 0, SEEK_CUR);
     m_bLastWasWrite = true;
     errno = 0;
@@ -109,6 +117,7 @@ bool File::Write(const void* buffer, std::uint32_t bytes, std::uint32_t* pWritte
     if (put < bytes) {
         SetErrno();
         std::clearerr(m_pFile);
+        FileChanges::ReturnSpace(m_host, bytes - put);
         return false;
     }
     return true;

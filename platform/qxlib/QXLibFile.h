@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 namespace QXLib {
 
@@ -43,6 +44,7 @@ public:
 private:
     std::FILE* m_pFile = nullptr;
     bool m_bLastWasWrite = false;
+    std::filesystem::path m_host; // for the volume's room
 };
 
 } // namespace QXLib

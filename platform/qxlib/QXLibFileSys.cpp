@@ -2,10 +2,12 @@
 
 #include "QXHostErrors.h"
 #include "QXLibDevicePath.h"
+#include "QXLibFileChanges.h"
 #include "QXWinTypes.h"
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -29,22 +31,26 @@ int LastSeparator(const Str& path)
 
 void SetError(const std::error_code& ec) { SetLastErrorFromHost(ec.value()); }
 
-struct FreeOverrides {
-    std::mutex mutex;
-    std::map<std::wstring, std::int64_t> bytes; // by lower-case volume name
-};
-
-FreeOverrides& Overrides()
-{
-    static FreeOverrides o;
-    return o;
-}
-
 std::wstring VolumeKey(const Str& volume)
 {
     Str key(volume);
     key.ToLower();
     return key.W();
+}
+
+// Bytes of the regular files in a folder tree (links not followed).
+std::uint64_t TreeBytes(const fs::path& folder)
+{
+    std::uint64_t bytes = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sizeError;
+        if (fs::is_regular_file(it->symlink_status(sizeError))) {
+            const std::uint64_t size = fs::file_size(it->path(), sizeError);
+            bytes += sizeError ? 0 : size;
+        }
+    }
+    return bytes;
 }
 
 // Host path of a device path whose volume exists; false otherwise.
@@ -135,12 +141,25 @@ std::uint64_t FileSys::GetFileSize(const Str& path)
     return ec ? 0 : size;
 }
 
+bool FileSys::GetModifiedTime(const Str& path, std::int64_t& time)
+{
+    fs::path host;
+    std::error_code ec;
+    if (!ToHostPath(path, host) || !fs::is_regular_file(fs::symlink_status(host, ec))) return false;
+    const fs::file_time_type written = fs::last_write_time(host, ec);
+    if (ec) return false;
+    time = std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
+    return true;
+}
+
 bool FileSys::CreateFolder(const Str& path)
 {
     fs::path host;
     std::vector<Str> names;
     if (!HostPathOnVolume(path, host, names)) return false;
     std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(host, ec))) return true;
+    if (!FileChanges::Begin()) return false;
     fs::create_directories(host, ec);
     if (!fs::is_directory(fs::symlink_status(host, ec))) {
         SetError(ec);
@@ -163,10 +182,13 @@ bool FileSys::DeleteFile(const Str& path, int, int)
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
+    const std::uint64_t size = fs::is_regular_file(status) ? fs::file_size(host, ec) : 0;
+    if (!FileChanges::Begin()) return false;
     if (!fs::remove(host, ec)) {
         SetError(ec);
         return false;
     }
+    FileChanges::ReturnSpace(host, size);
     return true;
 }
 
@@ -180,6 +202,8 @@ bool FileSys::DeleteFolder(const Str& path, bool bRecursive)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
+    if (!FileChanges::Begin()) return false;
+    const std::uint64_t before = TreeBytes(host);
     if (names.size() == 1) {
         // A volume: only its content goes.
         if (!bRecursive) {
@@ -195,6 +219,10 @@ bool FileSys::DeleteFolder(const Str& path, bool bRecursive)
     } else {
         fs::remove(host, ec);
     }
+    // What went is room again, also when only part of it went.
+    std::error_code left;
+    const std::uint64_t after = fs::exists(fs::symlink_status(host, left)) ? TreeBytes(host) : 0;
+    FileChanges::ReturnSpace(host, before > after ? before - after : 0);
     if (ec) {
         SetError(ec);
         return false;
@@ -223,11 +251,7 @@ bool FileSys::Copy(const Str& source, const Str& destination, int failIfExists, 
         }
     }
     if (fs::equivalent(from, to, ec)) return true;
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) {
-        SetError(ec);
-        return false;
-    }
-    return true;
+    return CopyHostFileAtomically(from, to);
 }
 
 bool FileSys::Rename(const Str& from, const Str& to)
@@ -239,6 +263,7 @@ bool FileSys::Rename(const Str& from, const Str& to)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
+    if (!FileChanges::Begin()) return false;
     fs::rename(a, b, ec);
     if (ec) {
         SetError(ec);
@@ -251,12 +276,8 @@ std::uint64_t FileSys::GetFreeBytes(const Str& path)
 {
     std::vector<Str> names;
     if (!SplitDevicePath(path, names) || names.empty()) return 0;
-    {
-        FreeOverrides& o = Overrides();
-        std::lock_guard<std::mutex> lock(o.mutex);
-        auto it = o.bytes.find(VolumeKey(names[0]));
-        if (it != o.bytes.end()) return static_cast<std::uint64_t>(it->second);
-    }
+    if (const auto bytes = FileChanges::FreeBytesOverride(VolumeKey(names[0])))
+        return static_cast<std::uint64_t>(*bytes > 0 ? *bytes : 0);
     fs::path volume;
     std::error_code ec;
     if (!ToHostPath(Str(L"\\") + names[0], volume) || !fs::is_directory(fs::symlink_status(volume, ec))) {
@@ -269,48 +290,9 @@ std::uint64_t FileSys::GetFreeBytes(const Str& path)
 
 void FileSys::SetFreeBytesOverride(const Str& volume, std::int64_t bytes)
 {
-    FreeOverrides& o = Overrides();
-    std::lock_guard<std::mutex> lock(o.mutex);
-    if (bytes < 0) o.bytes.erase(VolumeKey(volume));
-    else o.bytes[VolumeKey(volume)] = bytes;
+    FileChanges::SetFreeBytesOverride(VolumeKey(volume), bytes);
 }
 
-void FileSys::ClearFreeBytesOverrides()
-{
-    FreeOverrides& o = Overrides();
-    std::lock_guard<std::mutex> lock(o.mutex);
-    o.bytes.clear();
-}
-
-bool WriteFileAtomically(const Str& path, const void* data, std::size_t bytes)
-{
-    fs::path host;
-    if (!ToHostPath(path, host) || (!data && bytes > 0)) return false;
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(host, ec))) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    static std::atomic<unsigned> s_nCounter{0};
-    fs::path temp = host;
-    temp += ".~" + std::to_string(getpid()) + "_" + std::to_string(s_nCounter++) + ".partial";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        SetLastErrorFromHost(errno);
-        return false;
-    }
-    bool ok = std::fwrite(data, 1, bytes, f) == bytes && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    const int writeErrno = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        fs::rename(temp, host, ec);
-        ok = !ec;
-        if (!ok) SetError(ec);
-    } else {
-        SetLastErrorFromHost(writeErrno);
-    }
-    if (!ok) fs::remove(temp, ec);
-    return ok;
-}
+void FileSys::ClearFreeBytesOverrides() { FileChanges::ClearFreeBytesOverrides(); }
 
 } // namespace QXLib

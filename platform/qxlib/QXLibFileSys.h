@@ -5,6 +5,7 @@
 #include "QXLibStr.h"
 
 #include <cstdint>
+#include <filesystem>
 
 namespace QXLib {
 
@@ -27,6 +28,8 @@ public:
     static bool IsFile(const Str& path);
     // File size in bytes; 0 when missing.
     static std::uint64_t GetFileSize(const Str& path);
+    // When a file's content last changed (nanoseconds of the host's clock); false when missing.
+    static bool GetModifiedTime(const Str& path, std::int64_t& time);
 
     // Creates the folder and any missing folders above it, never a volume (a card that is not
     // there stays absent). True when the folder exists afterwards.
@@ -36,21 +39,33 @@ public:
     // Deletes a folder; recursive: with everything in it. A volume itself is never removed
     // (only its content when recursive). Links are removed, never followed.
     static bool DeleteFolder(const Str& path, bool bRecursive);
-    // Copies one file; failIfExists != 0 refuses to overwrite.
+    // Copies one file, replacing the target in one step; failIfExists != 0 refuses to overwrite.
     static bool Copy(const Str& source, const Str& destination, int failIfExists = 0, int option = 0);
     // Renames or moves a file, replacing the target in one step.
     static bool Rename(const Str& from, const Str& to);
 
+    // Removes the temporaries that atomic writes of an ended run (a kill, a power loss) left in
+    // a folder, and with recursive in every folder below it; a write in progress is never
+    // touched. The number removed.
+    static int RemoveStaleTemporaries(const Str& folder, bool recursive);
+
     // Free bytes available on the volume that holds path (64-bit); 0 when unknown.
     static std::uint64_t GetFreeBytes(const Str& path);
-    // Test and front-end seam: the free bytes reported for one volume ("Storage Card");
-    // a negative value removes the override.
+    // Test and front-end seam: the free bytes of one volume ("Storage Card"), reported and
+    // enforced: a write that needs more fails as on a full volume ("disk full"); writes and
+    // deletions move the figure. A negative value removes the override.
     static void SetFreeBytesOverride(const Str& volume, std::int64_t bytes);
     static void ClearFreeBytesOverrides();
 };
 
-// Writes bytes to a file through a temporary file in the same folder renamed over the target,
-// so the old file stays intact when anything fails.
+// Writes bytes to a file through a temporary file in the same folder, synced and renamed over
+// the target, then syncs the folder; the old file stays intact when anything fails. A failure
+// leaves the system error (ERROR_DISK_FULL for a full volume). Stale temporaries in the folder
+// are removed first.
 bool WriteFileAtomically(const Str& path, const void* data, std::size_t bytes);
+// The same on host paths (resource data, screenshots), and a copy made the same way.
+bool WriteHostFileAtomically(const std::filesystem::path& target, const void* data, std::size_t bytes);
+bool CopyHostFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target);
+int RemoveStaleHostTemporaries(const std::filesystem::path& folder, bool recursive);
 
 } // namespace QXLib

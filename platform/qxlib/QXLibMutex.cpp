@@ -16,7 +16,7 @@ bool Mutex::Acquire(std::uint32_t timeoutMs)
     }
     if (!TryTake()) {
         ++m_nWaiters;
-        const bool bTaken = Clock::WaitUntil([this] { return TryTake(); }, timeoutMs);
+        const bool bTaken = Clock::WaitUntil([this] { return TryTake(); }, timeoutMs, "a mutex");
         --m_nWaiters;
         if (!bTaken) return false;
     }

@@ -3,11 +3,24 @@
 #include "QXLibLog.h"
 #include "QXWinTypes.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <system_error>
+#include <typeinfo>
 
 namespace QXLib {
 namespace {
+
+// The worker's class, readable: it names the thread in a report of a stuck run.
+std::string ClassName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
 } // namespace
 
 Thread::~Thread()
@@ -26,12 +39,12 @@ bool Thread::StartThread(int priority)
         SetLastError(ERROR_BUSY);
         return false;
     }
-    if (m_thread.joinable()) m_thread.join(); // the previous run has ended
+    if (m_thread.Joinable()) m_thread.Join(); // the previous run has ended
     m_nPriority = priority;
     m_bExitRequested = false;
     m_bRunning = true;
     try {
-        m_thread = std::thread([this] { Run(); });
+        m_thread = ClockThread(ClassName(typeid(*this)), [this] { Run(); });
     } catch (const std::system_error&) {
         m_bRunning = false;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -68,11 +81,11 @@ bool Thread::StopThread(int /*mode*/, std::uint32_t timeoutMs)
     RequestExit();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id()) {
+        if (m_thread.Joinable() && m_thread.IsCurrent()) {
             return false; // the body asked to stop itself: it ends when it returns
         }
     }
-    const bool bEnded = Clock::WaitUntil([this] { return !m_bRunning.load(); }, timeoutMs);
+    const bool bEnded = Clock::WaitUntil([this] { return !m_bRunning.load(); }, timeoutMs, "a worker to end");
     if (!bEnded) {
         Log::Instance()->Printf(2, __FILE__, __LINE__, "Thread did not end within %u ms; left running", timeoutMs);
         return false;
@@ -84,12 +97,12 @@ bool Thread::StopThread(int /*mode*/, std::uint32_t timeoutMs)
 void Thread::JoinIfEnded()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_bRunning && m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+    if (!m_bRunning && m_thread.Joinable() && !m_thread.IsCurrent()) m_thread.Join();
 }
 
 bool Thread::WaitForExitRequest(std::uint32_t ms)
 {
-    return Clock::WaitUntil([this] { return m_bExitRequested.load(); }, ms);
+    return Clock::WaitUntil([this] { return m_bExitRequested.load(); }, ms, "an exit request");
 }
 
 } // namespace QXLib

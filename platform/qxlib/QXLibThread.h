@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 namespace QXLib {
 
@@ -48,7 +47,7 @@ private:
     void JoinIfEnded();
 
     std::mutex m_mutex; // guards m_thread
-    std::thread m_thread;
+    ClockThread m_thread;
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bExitRequested{false};
     std::atomic<int> m_nPriority{k_nPriorityNormal};

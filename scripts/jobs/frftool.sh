@@ -5,6 +5,8 @@
 # scripts/main-job.sh (QX_BUILD: the optimised build folder).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$root"
+source "$root/scripts/lib/job-summary.sh"
 build="${QX_BUILD:-$root/build-release}"
 out="${QX_OUT:-$root/out}/frftool"
 program="$build/frftool/frftool"
@@ -19,4 +21,5 @@ device="$out/DeviceRoot"
   --script "$root/frftool/scripts/frftool_main_job.txt"
 # The measurement files saved, beside the screenshots.
 find "$device" -path '*/FRF/*' -not -path '*/System/*' -iname '*.csv' -exec cp {} "$out/" \;
-ls "$out"
+summarise_run "frftool" "$out" '*.csv'
+

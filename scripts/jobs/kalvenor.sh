@@ -7,6 +7,8 @@
 # $QX_OUT/kalvenor/<edition>/. Run by scripts/main-job.sh (QX_BUILD: the optimised build).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$root"
+source "$root/scripts/lib/job-summary.sh"
 build="${QX_BUILD:-$root/build-release}"
 out="${QX_OUT:-$root/out}/kalvenor"
 example="$build/KalvenorExample"
@@ -26,12 +28,12 @@ for edition in Kalvenor Rotavik; do
   cp -r "$example" "$dir/DeviceRoot"
   if ! "$build/kalvenor/$edition" --device-root "$dir/DeviceRoot" --out "$dir" --screen-mode 2 \
       --scenario "$root/kalvenor/example/ExampleMachine.txt" --script "$script"; then
-    echo "$edition: the whole job failed" >&2
+    echo "$edition: FAILED, the whole job did not run to its end (see above)" | tee -a "${QX_SUMMARY:-/dev/null}" >&2
     status=1
     continue
   fi
   # The saved results, their CSV exports and the spectra, beside the screenshots.
   find "$dir/DeviceRoot" -path '*/System/*' -prune -o \( -iname '*.ccr' -o -iname '*.csv' \) -exec cp {} "$dir/" \;
-  ls "$dir"
+  summarise_run "$edition" "$dir" '*.ccr' '*.csv'
 done
 exit $status

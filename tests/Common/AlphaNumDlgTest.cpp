@@ -181,6 +181,18 @@ TEST_F(AlphaNumDlgTest, AcceptNeedsATextAndCancelOrAPowerCycleEndsWithout)
     EXPECT_EQ(IDCANCEL, cycled.DoModal(L"File name", L"x", 10045, nullptr));
 }
 
+TEST_F(AlphaNumDlgTest, EnterAcceptsAndEscapeCancelsAsOnAPc)
+{
+    AlphaNumDlg accepted;
+    Keys({'2', QXKeypad::kEnter});
+    EXPECT_EQ(IDOK, accepted.DoModal(L"File name", L"Pump", 10045, nullptr));
+    EXPECT_EQ(L"Pump2", accepted.GetText().W());
+
+    AlphaNumDlg cancelled;
+    Keys({'2', QXKeypad::kEscape});
+    EXPECT_EQ(IDCANCEL, cancelled.DoModal(L"File name", L"Pump", 10045, nullptr));
+}
+
 TEST_F(AlphaNumDlgTest, FourKeyLayoutAndTheLabelAboveTheEdit)
 {
     QXDialog::SetKeymapType(1);

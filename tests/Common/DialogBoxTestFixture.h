@@ -46,16 +46,11 @@ protected:
         for (BYTE vk : keys)
             script->Key(vk);
     }
-    // Waits in real time for another thread to get somewhere (the busy indicator's thread).
+    // Lets other threads (the busy indicator's) run, and up to ms of virtual time pass, until
+    // pred holds.
     static bool Eventually(const std::function<bool()>& pred, int ms = 3000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return QXTest::RunUntil(pred, static_cast<std::uint64_t>(ms));
     }
     static std::wstring Text(HWND hwnd)
     {

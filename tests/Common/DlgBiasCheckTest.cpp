@@ -123,3 +123,51 @@ TEST_F(DlgBiasCheckTest, AnEngineThatKeepsFailingIsGivenUpAfterThreePasses)
         EXPECT_GE(std::count(calls.begin(), calls.end(), std::string("SetTrigger")), 3) << "three passes";
     }
 }
+
+namespace {
+
+// Counts its timer ticks and when they came.
+class TickingWnd : public CWnd {
+public:
+    std::vector<std::uint64_t> ticks;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER)
+            ticks.push_back(QXLib::Clock::GetTickCount64());
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class TimedBiasCheck : public BiasCheckUnderTest {
+public:
+    using BiasCheckUnderTest::BiasCheckUnderTest;
+    void OnSkey(KeyID key) override
+    {
+        shownAt = QXLib::Clock::GetTickCount64();
+        BiasCheckUnderTest::OnSkey(key);
+    }
+    std::uint64_t shownAt = 0;
+};
+
+} // namespace
+
+TEST_F(DlgBiasCheckTest, TimersKeepRunningWhileTheCheckMeasures)
+{
+    QXCommonSetup::Instance()->SetSettlingDelay(2.0);
+    TickingWnd ticking;
+    ASSERT_TRUE(ticking.CreateEx(0, nullptr, L"", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+    ticking.SetTimer(1, 100, nullptr);
+    auto inputs = Inputs({{0, 0}});
+    TimedBiasCheck check(inputs);
+    check.SetMsgBoxType(MB_OK);
+    Keys({VK_F6});
+    const std::uint64_t start = QXLib::Clock::GetTickCount64();
+    check.Run(nullptr, 12008);
+    ASSERT_GE(check.shownAt, start + 2000);
+    const auto during = std::count_if(ticking.ticks.begin(), ticking.ticks.end(),
+                                      [&](std::uint64_t t) { return t < check.shownAt; });
+    EXPECT_GE(during, 15) << "a 100 ms timer over the 2 s settling time";
+    ticking.DestroyWindow();
+}

@@ -89,6 +89,16 @@ TEST_F(DlgHelpTest, SecondKeySwitchesToTheProvidersTextAndBack)
     EXPECT_EQ(FileText(L"0409"), text);
 }
 
+TEST_F(DlgHelpTest, EnterAndEscapeCloseTheHelpAsBackDoes)
+{
+    SetLocale(9);
+    for (BYTE key : {QXKeypad::kEnter, QXKeypad::kEscape}) {
+        DlgHelp dlg;
+        script->Key(key);
+        EXPECT_EQ(IDOK, dlg.Run(L"FileManager", Str(), nullptr)) << key;
+    }
+}
+
 TEST_F(DlgHelpTest, TheUserSeesHelpInTheCaptionAndBackOverItsKey)
 {
     SetLocale(9);

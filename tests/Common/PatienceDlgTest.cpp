@@ -39,8 +39,8 @@ protected:
         host.DestroyWindow();
         DialogBoxTest::TearDown();
     }
-    // Long enough for the busy thread to look at the count a few times.
-    static void LetTheBusyThreadRun() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+    // The busy thread takes its turn and looks at the count; no time passes.
+    static void LetTheBusyThreadRun() { QXTest::Settle(); }
 
     CWnd host;
 };
@@ -103,6 +103,22 @@ TEST_F(PatienceDlgTest, AnOperationShorterThanTheDelayShowsNothing)
     }
     EXPECT_EQ(windows, Ce::GetWindowCount());
     EXPECT_EQ(host.m_hWnd, ::GetFocus());
+}
+
+// Text id 0 is the animation alone, as the measuring pages ask for it: no text and no error.
+// A text id the library lacks is an error.
+TEST_F(PatienceDlgTest, TextIdZeroIsTheAnimationAloneAndAMissingTextIsAnError)
+{
+    struct Case {
+        UINT textId;
+        int errors;
+    };
+    for (const Case c : {Case{0, 0}, Case{kStartingText, 0}, Case{65000, 1}}) {
+        QXTest::LogCapture log;
+        AutoPatienceDlg busy(&host, c.textId, 2000);
+        EXPECT_EQ(c.errors, log.Count("Busy text")) << c.textId;
+        EXPECT_EQ(c.textId == kStartingText, !busy.GetText().IsEmpty()) << c.textId;
+    }
 }
 
 TEST_F(PatienceDlgTest, TheBusyIndicatorShowsAfterItsDelayAndOnlyWhileNoDialogIsOpen)

@@ -73,17 +73,18 @@ protected:
         return posted;
     }
 
-    // Lets the watcher run until it has posted count messages, without moving the virtual clock:
-    // a notification wakes its read at once. Gives up after 5 s of real time.
+    // Lets the watcher run until it has posted count messages (a notification wakes its read
+    // at once); gives up after 5 s of virtual time.
     static Posted WaitForPosted(std::size_t count)
     {
         Posted posted;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (posted.size() < count && std::chrono::steady_clock::now() < end) {
-            Posted more = TakePosted();
-            posted.insert(posted.end(), more.begin(), more.end());
-            std::this_thread::yield();
-        }
+        QXTest::RunUntil(
+            [&] {
+                Posted more = TakePosted();
+                posted.insert(posted.end(), more.begin(), more.end());
+                return posted.size() >= count;
+            },
+            5000);
         return posted;
     }
 

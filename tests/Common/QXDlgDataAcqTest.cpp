@@ -101,19 +101,7 @@ protected:
     // Pumps the page and moves the clock to whatever the worker waits for, until pred holds.
     bool RunUntil(const std::function<bool()>& pred)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            Pump();
-            std::uint64_t next = 0;
-            const std::uint64_t now = QXLib::Clock::GetTickCount64();
-            if (QXLib::Clock::GetNextDeadline(next) && next > now)
-                QXLib::Clock::Advance(next - now);
-            else
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        return true;
+        return QXTest::RunUntil(pred, 3'600'000, [this] { Pump(); });
     }
     bool RunUntilCount(Msg m, int n) { return RunUntil([&] { return page->Count(m) >= n; }); }
 
@@ -161,8 +149,10 @@ TEST_F(MeasurePageTest, RangeModesAndFixedRangesThatAreMissing)
     EXPECT_EQ(2000, Daq().GetInputRange(1));
 
     // One-shot: the page hears autoranging while the engine fits its ranges.
+    ASSERT_TRUE(RunUntil([&] { return !page->IsAcquiring(); }));
+    page->handled.clear();
     ASSERT_TRUE(Start(QXDlgDataAcq::eRangeOneShot));
-    ASSERT_TRUE(RunUntilCount(QXDlgDataAcq::eDAQ_MSG_DATA_READY, 2));
+    ASSERT_TRUE(RunUntilCount(QXDlgDataAcq::eDAQ_MSG_DATA_READY, 1));
     EXPECT_GE(page->Count(QXDlgDataAcq::eDAQ_MSG_AUTORANGING), 2);
     EXPECT_EQ(1000, Daq().GetInputRange(0));
     page->StopAcquisition();

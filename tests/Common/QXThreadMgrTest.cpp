@@ -40,16 +40,11 @@ protected:
 
 bool WaitDone(QXThread* t) { return t->GetDoneEvent().Wait(5000); }
 
-// Polls a condition that takes the manager's lock (a clock predicate must not), giving the
-// workers real time to run without moving the virtual clock; gives up after 5 s.
+// Looks at a condition that takes the manager's lock (a clock predicate must not) while the
+// workers take their turns; gives up after 5 s of virtual time.
 template <class Pred> bool Eventually(Pred pred)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred()) return true;
-        std::this_thread::yield();
-    }
-    return pred();
+    return QXTest::RunUntil(pred, 5000);
 }
 
 } // namespace

@@ -64,6 +64,43 @@ TEST_F(QueryDlgTest, MessageBoxesOpenOnTheirDefaultAndAnswerByKey)
     }
 }
 
+// A PC user answers with Return and Esc: Return presses the highlighted button as fire does,
+// Esc gives the cautious answer, never one that goes ahead.
+TEST_F(QueryDlgTest, EnterPressesTheFocusedButtonAndEscapeGivesTheCautiousAnswer)
+{
+    struct Case {
+        const char* what;
+        UINT type;
+        std::vector<BYTE> keys;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Yes/No, default Yes, enter", MB_YESNO, {QXKeypad::kEnter}, IDYES},
+        {"Yes/No, default No, right then enter", MB_YESNO, {VK_RIGHT, QXKeypad::kEnter}, IDNO},
+        {"Yes/No, escape says No", MB_YESNO, {QXKeypad::kEscape}, IDNO},
+        {"OK/Cancel, escape cancels", MB_OKCANCEL, {QXKeypad::kEscape}, IDCANCEL},
+        {"Yes/No/Cancel, escape cancels", MB_YESNOCANCEL, {QXKeypad::kEscape}, IDCANCEL},
+        {"Retry/Cancel, escape cancels", MB_RETRYCANCEL, {QXKeypad::kEscape}, IDCANCEL},
+        {"Abort/Retry/Ignore, escape aborts", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, {QXKeypad::kEscape}, IDABORT},
+        {"OK, escape closes it", MB_OK, {QXKeypad::kEscape}, IDOK},
+    };
+    QXDialog::SetKeymapType(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (BYTE vk : c.keys)
+            script->Key(vk);
+        EXPECT_EQ(c.expected, QueryDlg::MsgBox(L"Delete the file?", c.type));
+        EXPECT_EQ(nullptr, QueryDlg::GetCurrent());
+    }
+    // A custom question: escape chooses none of its buttons.
+    Keys({QXKeypad::kEscape});
+    QueryDlg custom;
+    EXPECT_EQ(QueryDlg::k_nCustomCancelled, custom.DoCustomQuery(nullptr, 10276, 10292, 10084, 10085, 10045, 10045, 1));
+    Keys({QXKeypad::kEnter});
+    QueryDlg again;
+    EXPECT_EQ(2, again.DoCustomQuery(nullptr, 10276, 10292, 10084, 10085, 10045, 10045, 2));
+}
+
 TEST_F(QueryDlgTest, InvalidTypesAndDefaultsAreLoggedAndReplaced)
 {
     QXTest::LogCapture log;

@@ -81,6 +81,19 @@ TEST_F(ToolSetupDialogEditTest, OutOfRangeValueIsToldAndNotTaken)
     EXPECT_EQ(3, averages);
 }
 
+TEST_F(ToolSetupDialogEditTest, EscapeClosesTheOpenEditorAndKeepsTheValue)
+{
+    ListKeys({'4', '2'});
+    ASSERT_TRUE(page->list.IsEditorOpen());
+    page->OnEscButton();
+    EXPECT_FALSE(page->list.IsEditorOpen());
+    int averages = 0;
+    ASSERT_TRUE(page->list.GetIntegerItem(L"Averages", averages));
+    EXPECT_EQ(10, averages) << "escape takes nothing";
+    page->OnEscButton(); // no editor: nothing happens
+    EXPECT_TRUE(::IsWindow(page->m_hWnd));
+}
+
 TEST_F(ToolSetupDialogEditTest, PlusMinusTurnsTheSignOnlyInAnOpenEditor)
 {
     ASSERT_TRUE(page->list.SelectItemByIndex(1));

@@ -91,14 +91,25 @@ TEST_F(ToolSetupDialogListTest, ActiveRowTextIsLaidOverTheRowOnceItChanges)
 
     ASSERT_TRUE(page->list.SelectItemByIndex(1));
     EXPECT_EQ(L"A rather long label", scroller.GetText());
+    // Over the label column only: the value beside it stays in sight.
     RECT row{};
-    ASSERT_TRUE(page->list.GetItemRect(1, &row, LVIR_SELECTBOUNDS));
+    ASSERT_TRUE(page->list.GetItemRect(1, &row, LVIR_LABEL));
     ::InflateRect(&row, -1, -1);
     scroller.GetWindowRect(&shown);
     page->list.ScreenToClient(&shown);
     EXPECT_TRUE(::EqualRect(&row, &shown)) << row.left << "," << row.top << "," << row.right << "," << row.bottom << " vs " << shown.left << "," << shown.top << "," << shown.right << "," << shown.bottom;
+    RECT full{};
+    ASSERT_TRUE(page->list.GetItemRect(1, &full, LVIR_SELECTBOUNDS));
+    EXPECT_LT(shown.right, full.right - 10) << "the value column is not covered";
     EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 0}}), page->activeSeen);
     EXPECT_TRUE(::IsWindowVisible(scroller.m_hWnd)) << "the user sees the text over the row";
+    // Over the label only: the row's value stays in view, also while it is typed.
+    EXPECT_LE(shown.right, page->list.GetColumnWidth(0));
+    page->list.SendMessage(WM_KEYDOWN, '4', 0); // a typed digit starts a new value
+    EXPECT_EQ(L"4", std::wstring(page->list.GetItemText(1, 1)));
+    scroller.GetWindowRect(&shown);
+    page->list.ScreenToClient(&shown);
+    EXPECT_LE(shown.right, page->list.GetColumnWidth(0));
 
     page->UpdateActiveItemText(1, 1); // hidden again
     EXPECT_FALSE(::IsWindowVisible(scroller.m_hWnd));

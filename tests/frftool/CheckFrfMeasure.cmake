@@ -19,4 +19,5 @@ expect_line("${out}/left.txt" "object=FRFTool::DlgMain" "visible")
 expect_png("${out}/done.png" 640 480)
 # The preview hits chose a force range in N and a response range in the sensor's unit.
 expect_line("${out}/autosetup.txt" "object=QueryDlg" "visible")
-expect_line("${out}/autosetup.txt" "text=\"Automatic set-up:\\nForce range " " N\\nResponse range " " g")
+expect_line("${out}/autosetup.txt" "object=QueryDlg" "text=\"Automatic set-up\"")
+expect_line("${out}/autosetup.txt" "text=\"Force " " N, response " " g\"")

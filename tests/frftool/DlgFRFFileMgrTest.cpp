@@ -54,11 +54,11 @@ TEST_F(DlgFRFFileMgrTest, OnlyFilesWithDataAreMeasurements)
     EXPECT_FALSE(page.IsMeasurementFile(L"\\Internal Disk\\FRF\\Setup.csv"));
     EXPECT_TRUE(page.IsMeasurementFile(L"\\Internal Disk\\FRF\\Beam-X.csv"));
 
-    // Neither a missing file nor a setup is asked about.
+    // Files that do not exist are written without a question.
     QXLib::Array<QXLib::Str> targets;
     targets.Append(QXLib::Str(L"\\Internal Disk\\FRF\\New-X.csv"));
-    targets.Append(QXLib::Str(L"\\Internal Disk\\FRF\\Setup.csv"));
-    EXPECT_TRUE(page.AskOverwrite(targets));
+    targets.Append(QXLib::Str(L"\\Internal Disk\\FRF\\New-Y.csv"));
+    EXPECT_EQ(DlgFRFFileMgr::Overwrite::eWrite, page.AskOverwrite(targets));
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "FRFDoc.h"
+#include "FRFParams.h"
 #include "QXFileMgr.h"
+#include "QXLibFileSys.h"
+#include "QXLibSingleton.h"
+#include "TestSupport.h"
+#include "ViewOptionHandler.h"
 
 using namespace FRFTool;
 
@@ -41,3 +46,78 @@ TEST(FRFDoc, NumLinesSizesTheChannelsAsked)
     EXPECT_EQ(other.GetMagnitude(2).GetNumElements(), 250);
     EXPECT_EQ(doc.GetLastMeasPath(), QXLib::Str(L"\\Internal Disk\\System\\Extensions\\FRF\\FRF_LastMeast.csv"));
 }
+
+namespace {
+
+// Measurement files of one group in \Internal Disk\FRF, written by the document as the file
+// page saves them.
+class FRFDocFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QXLib::SingletonManager::Instance()->Reset();
+        QXFileMgr::SetModuleId(QXFileMgr::eModuleFRF);
+        QXLib::FileSys::CreateFolder(L"\\Internal Disk\\FRF");
+        GetParams().m_nNumLines = 400;
+    }
+    void TearDown() override
+    {
+        GetParams().SetInputChannels(FRFParams::eCH1);
+        QXLib::SingletonManager::Instance()->Reset();
+    }
+    // Saves the first `channels` response channels of a measurement under name.
+    static void SaveGroup(const QXLib::Str& name, FRFParams::InputChannels choice, int channels)
+    {
+        GetParams().SetInputChannels(choice);
+        FRFDoc doc;
+        doc.SetNumLines(channels, 400);
+        for (int c = 0; c < channels; ++c) {
+            doc.GetMagnitude(c)[1] = 1000 * (c + 1);
+            ASSERT_TRUE(doc.SaveDataFile(c, FRFDoc::BuildSaveFileName(c, name))) << c;
+        }
+    }
+    static QXLib::Str Path(const wchar_t* name) { return QXLib::Str(L"\\Internal Disk\\FRF\\") + name; }
+
+    QXTest::TempDeviceRoot root;
+};
+
+TEST_F(FRFDocFilesTest, AChannelWithoutPointsIsNotSavedAsAFile)
+{
+    // A two-channel group whose Y file is gone: reviewed and saved again, Y has nothing to save.
+    SaveGroup(Path(L"Beam.csv"), FRFParams::eCH1CH2, 2);
+    ASSERT_TRUE(QXLib::FileSys::DeleteFile(Path(L"Beam-Y.csv")));
+    FRFDoc doc;
+    ASSERT_TRUE(doc.LoadDataFile(Path(L"Beam-X.csv")));
+    ASSERT_EQ(2, GetParams().GetNumResponseChannels());
+    EXPECT_TRUE(doc.SaveDataFile(0, Path(L"Copy-X.csv")));
+    QXTest::LogCapture log;
+    EXPECT_FALSE(doc.SaveDataFile(1, Path(L"Copy-Y.csv")));
+    EXPECT_TRUE(log.Contains("No data for channel 1"));
+    EXPECT_FALSE(QXLib::FileSys::Exists(Path(L"Copy-Y.csv")));
+    EXPECT_TRUE(QXLib::FileSys::Exists(Path(L"Copy-X.csv")));
+}
+
+TEST_F(FRFDocFilesTest, LoadingAChannelFileHandsItsChannelToTheViewOptions)
+{
+    SaveGroup(Path(L"Beam.csv"), FRFParams::eCH1CH2CH3, 3);
+    ViewOptionHandler* handler = ViewOptionHandler::Instance();
+    FRFDoc doc;
+
+    // Whatever page shows the file next opens on its channel, once.
+    ASSERT_TRUE(doc.LoadDataFile(Path(L"Beam-Z.csv")));
+    handler->InitTraceViewOption();
+    EXPECT_EQ(ViewOptionHandler::eFrfCh3, handler->GetTraceViewOption());
+    handler->InitTraceViewOption();
+    EXPECT_EQ(ViewOptionHandler::eFrfCh1, handler->GetTraceViewOption());
+
+    ASSERT_TRUE(doc.LoadDataFile(Path(L"Beam-Y.csv")));
+    handler->InitTraceViewOption();
+    EXPECT_EQ(ViewOptionHandler::eFrfCh2, handler->GetTraceViewOption());
+
+    // A file that could not be loaded hands nothing over.
+    EXPECT_FALSE(doc.LoadDataFile(Path(L"Gone-Z.csv")));
+    handler->InitTraceViewOption();
+    EXPECT_EQ(ViewOptionHandler::eFrfCh1, handler->GetTraceViewOption());
+}
+
+} // namespace

@@ -2,16 +2,13 @@
 // an item changed in the list reaches the parameter set, the setup saved through the file page
 // holds it when read back, and the page comes back titled with the saved name.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "CeWinMain.h"
 #include "FRFParams.h"
-#include "Frontend.h"
+#include "FrfPageRun.h"
 #include "QXFRFFile.h"
 #include "QXLibDevicePath.h"
 
@@ -25,53 +22,9 @@ namespace {
 constexpr int k_nExcitationRow = 1;
 constexpr int k_nAveragesRow = 14;
 
-std::string Keys(const char* key, int times)
-{
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += std::string("key ") + key + "\n";
-    return text;
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class FrfSetupPageRun : public ::testing::Test {
+class FrfSetupPageRun : public FrfPageRun {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("qx_frf_setup_" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        fs::remove_all(Out());
-        fs::create_directories(Out());
-    }
-    // Screenshots and tree dumps stay in the build folder to be looked at.
-    static fs::path Out() { return fs::path(QX_TEST_SHOTS) / "setup_page"; }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    // The program runs once per process: CTest runs each test of this file in its own.
-    int Run(const std::string& script)
-    {
-        const fs::path file = m_dir / "keys.txt";
-        std::ofstream(file) << script;
-        std::vector<std::string> args = {"frftool",     "--device-root", (m_dir / "DeviceRoot").string(),
-                                         "--out",       Out().string(), "--screen-mode", "2",
-                                         "--script",    file.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        return QXFrontend::Run(static_cast<int>(argv.size()), argv.data(), &WinMain);
-    }
-
-    fs::path m_dir;
+    FrfSetupPageRun() : FrfPageRun("setup_page") {}
 };
 
 TEST_F(FrfSetupPageRun, ChangedItemsAreSavedAsASetupAndReadBack)
@@ -89,7 +42,7 @@ TEST_F(FrfSetupPageRun, ChangedItemsAreSavedAsASetupAndReadBack)
     EXPECT_NE(std::string::npos, ReadText(Out() / "files.txt").find("text=\"Save Setup\""));
 
     std::vector<fs::path> saved;
-    for (const auto& entry : fs::directory_iterator(m_dir / "DeviceRoot" / "Internal Disk" / "FRF"))
+    for (const auto& entry : fs::directory_iterator(DeviceRoot() / "Internal Disk" / "FRF"))
         saved.push_back(entry.path());
     ASSERT_EQ(1u, saved.size());
     const std::string title = saved[0].stem().string();
@@ -97,7 +50,7 @@ TEST_F(FrfSetupPageRun, ChangedItemsAreSavedAsASetupAndReadBack)
                                      .find("object=FRFTool::DlgMainSetup id=0 text=\"FRF: " + title + "\""))
         << "back on the setup page, titled with the saved name";
 
-    QXLib::DeviceRoot::Set(m_dir / "DeviceRoot");
+    QXLib::DeviceRoot::Set(DeviceRoot());
     QXFRFFile file(L"FRF");
     FRFParams params;
     QXLib::Array<double> points, magnitude, phase, coherence;
@@ -118,8 +71,8 @@ TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
     const std::string from = "Max Freq / Orders,1000,";
     ASSERT_NE(std::string::npos, setup.find(from));
     setup.replace(setup.find(from), from.size(), "Max Freq / Orders,3000,");
-    fs::create_directories(m_dir / "DeviceRoot" / "Internal Disk" / "FRF");
-    std::ofstream(m_dir / "DeviceRoot" / "Internal Disk" / "FRF" / "Odd.csv", std::ios::binary) << setup;
+    fs::create_directories(DeviceRoot() / "Internal Disk" / "FRF");
+    std::ofstream(DeviceRoot() / "Internal Disk" / "FRF" / "Odd.csv", std::ios::binary) << setup;
 
     std::string script = "key F3\nkey Down\nkey Fire\ntree opened.txt\n";
     // Start, then OK to the question about the automatic values.
@@ -129,7 +82,7 @@ TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
               ReadText(Out() / "opened.txt").find("object=FRFTool::DlgMainSetup id=0 text=\"FRF: Odd\""));
     EXPECT_NE(std::string::npos, ReadText(Out() / "started.txt").find("object=FRFTool::DlgDisplay"));
 
-    QXLib::DeviceRoot::Set(m_dir / "DeviceRoot");
+    QXLib::DeviceRoot::Set(DeviceRoot());
     QXFRFFile file(L"FRF");
     FRFParams params;
     QXLib::Array<double> points, magnitude, phase, coherence;

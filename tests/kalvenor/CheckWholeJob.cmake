@@ -7,3 +7,4 @@ expect_whole_job_pages("${out}")
 # The proposed name: the setup's name and the time.
 expect_line("${out}/save-name.txt" "object=AlphaNumDlg::AlphaNumEdit" "text=\"Pump ")
 expect_saved_job("Internal Disk/Kalv/Saved")
+expect_clean_run()

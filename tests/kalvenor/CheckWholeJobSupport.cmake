@@ -39,3 +39,17 @@ function(expect_whole_job_pages out)
   expect_line("${out}/review.txt" "text=\"Saved results, read only\"")
   expect_png("${out}/review.png" 640 480)
 endfunction()
+
+# A whole job logs no error (every measurement once logged a missing busy text) and leaves no
+# temporary file of a write behind.
+function(expect_clean_run)
+  set(root "${RUN}/DeviceRoot")
+  file(STRINGS "${root}/QXLog.txt" errors REGEX "^[0-9-]+ [0-9:]+ 2 ")
+  if(errors)
+    message(FATAL_ERROR "errors logged by a whole job:\n${errors}")
+  endif()
+  file(GLOB_RECURSE partials "${root}/*.partial")
+  if(partials)
+    message(FATAL_ERROR "temporary files left: ${partials}")
+  endif()
+endfunction()

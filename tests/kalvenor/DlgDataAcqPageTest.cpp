@@ -7,7 +7,7 @@
 #include <memory>
 #include <numbers>
 
-#include "../platform/acq/AqeTestDrive.h"
+#include "TestSupport.h"
 #include "CWinApp.h"
 #include "DataAcquisition.h"
 #include "DlgDataAcq.h"
@@ -17,6 +17,7 @@
 #include "QXCommonSetup.h"
 #include "QXLibFileSys.h"
 #include "QueryAnswerer.h"
+#include "KlvTestResources.h"
 #include "ToolTestFixture.h"
 
 using namespace Kalvenor;
@@ -28,12 +29,6 @@ constexpr double k_dRpm = 1500.0; // 25 Hz
 const wchar_t* const kTempFolder = L"\\Internal Disk\\Analyser\\Kalv";
 
 // A file of the program's resource data.
-std::string Resource(const char* relative)
-{
-    std::ifstream in(std::filesystem::path(KLV_RESOURCES) / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\n";
-}
-
 // Velocity RMS in mm/s of an acceleration sine of the given peak (g) and frequency.
 double VelocityRms(double peakG, double hz) { return peakG * k_dG * 1000.0 / (2.0 * std::numbers::pi * hz) / std::sqrt(2.0); }
 
@@ -43,8 +38,8 @@ protected:
     {
         FrameworkTest::SetUp();
         // The program's own texts and templates in the test library.
-        WriteLibrary("strings_9.txt", Resource("common/strings_9.txt") + Resource("Klv_shared/strings_9.txt") + "2031\tKalvenor\n");
-        WriteLibrary("dialogs.txt", Resource("common/dialogs.txt") + Resource("Klv_shared/dialogs.txt"));
+        WriteLibrary("strings_9.txt", KlvResource("common/strings_9.txt") + KlvResource("Klv_shared/strings_9.txt") + "2031\tKalvenor\n");
+        WriteLibrary("dialogs.txt", KlvResource("common/dialogs.txt") + KlvResource("Klv_shared/dialogs.txt"));
         LoadLibrary();
         Ce::SetModuleFileName(L"/opt/Kalvenor");
         KlvApp::ResetEditionForTest();
@@ -115,7 +110,7 @@ protected:
     // Lets the engine and the page's timer run until the page has evaluated and left.
     bool RunUntil(const std::function<bool()>& done)
     {
-        return QXTest::DriveClockUntil([&] {
+        return QXTest::RunUntil([&] {
             Pump();
             return done();
         });

@@ -13,25 +13,20 @@
 #include "QXLibDevicePath.h"
 #include "QXLibFileSys.h"
 #include "QueryAnswerer.h"
+#include "KlvTestResources.h"
 #include "ToolTestFixture.h"
 
 using namespace Kalvenor;
 
 namespace {
 
-std::string Resource(const char* relative)
-{
-    std::ifstream in(std::filesystem::path(KLV_RESOURCES) / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\n";
-}
-
 class DlgMainTest : public ToolTest::FrameworkTest {
 protected:
     void SetUp() override
     {
         FrameworkTest::SetUp();
-        WriteLibrary("strings_9.txt", Resource("common/strings_9.txt") + Resource("Klv_shared/strings_9.txt") + "2031\tKalvenor\n");
-        WriteLibrary("dialogs.txt", Resource("common/dialogs.txt") + Resource("Klv_shared/dialogs.txt"));
+        WriteLibrary("strings_9.txt", KlvResource("common/strings_9.txt") + KlvResource("Klv_shared/strings_9.txt") + "2031\tKalvenor\n");
+        WriteLibrary("dialogs.txt", KlvResource("common/dialogs.txt") + KlvResource("Klv_shared/dialogs.txt"));
         LoadLibrary();
         ASSERT_TRUE(host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 320, 240}, nullptr, 0));
     }

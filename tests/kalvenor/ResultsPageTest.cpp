@@ -6,8 +6,11 @@
 
 #include "CWinApp.h"
 #include "CtlMeasResults.h"
+#include "DlgManualEntry.h"
 #include "DlgMeasurementResults.h"
+#include "DlgReviewMeasurements.h"
 #include "KlvApp.h"
+#include "QXLibFileSys.h"
 #include "ToolTestFixture.h"
 
 using namespace Kalvenor;
@@ -186,6 +189,37 @@ TEST_F(ResultsListTest, ArrowKeysSwitchTheCellTextsBackAndForth)
 }
 
 } // namespace
+
+// The results and manual-entry pages are captioned with the title of the job's setup (its
+// group folder "3.Pumps" gives "Pumps"); the review page with the reviewed file's name. Without
+// them each keeps its own caption.
+TEST_F(ResultsPageTest, PagesOfAJobAreCaptionedWithTheSetupTitle)
+{
+    QXKlv::Results& r = MakeResults(false);
+    D results(nullptr);
+    DlgManualEntry entry(0, DlgManualEntry::k_nReturnResults, nullptr, DlgManualEntry::eKindRunningSpeed, 0, L"RPM");
+    DlgReviewMeasurements review(nullptr, L"\\Internal Disk\\Kalv\\Saved\\Pump.ccr");
+    for (ToolDialog* page : {static_cast<ToolDialog*>(&results), static_cast<ToolDialog*>(&entry),
+                             static_cast<ToolDialog*>(&review)})
+        page->SetCaption(L"Own");
+    EXPECT_EQ(results.GetCaption(), L"Own");
+    EXPECT_EQ(entry.GetCaption(), L"Own");
+    EXPECT_EQ(review.GetCaption(), L"Own");
+
+    QXKlv::Setup setup;
+    ASSERT_TRUE(QXLib::FileSys::CreateFolder(L"\\Internal Disk\\Kalv\\3.Pumps"));
+    ASSERT_TRUE(setup.SaveToFile(L"\\Internal Disk\\Kalv\\3.Pumps\\Pump.ccs"));
+    r.SetSetup(setup);
+    EXPECT_EQ(results.GetCaption(), L"Pumps");
+    EXPECT_EQ(entry.GetCaption(), L"Pumps");
+    ASSERT_TRUE(QXLib::FileSys::CreateFolder(L"\\Internal Disk\\Kalv\\Fans"));
+    ASSERT_TRUE(setup.SaveToFile(L"\\Internal Disk\\Kalv\\Fans\\Fan.ccs"));
+    r.SetSetup(setup);
+    EXPECT_EQ(results.GetCaption(), L"Fan"); // a group without a number: the setup's name
+
+    ASSERT_TRUE(r.SaveToFile(L"\\Internal Disk\\A results file with a long name.ccr", nullptr));
+    EXPECT_EQ(review.GetCaption(), L"A results file with a long name.ccr"); // the caption bar ends it in "..."
+}
 
 // The results as a framed text table: title box as wide as the table, band labels and units
 // as header rows, a measured cell as value and grade, "---" for a skipped row, a blank grade

@@ -24,10 +24,30 @@ expect_failed_run(MISSING 2 "cannot read the script: No such file or directory")
 run_pageprog(OPTION ${common} --colour blue)
 expect_failed_run(OPTION 2 "unknown host option --colour")
 
-# A malformed scenario of the simulated instrument stops the run before the program starts.
+# A malformed scenario of the simulated instrument stops the run before the program starts,
+# and leaves neither the device root nor the output folder it made; a line without "=" is
+# quoted in the message.
 file(WRITE "${RUN}/bad-scenario.txt" "rpm = fast\n")
-run_pageprog(SCENARIO ${common} --scenario "${RUN}/bad-scenario.txt" --script "${SCRIPTS}/pageprog_ends_early.txt")
+run_pageprog(SCENARIO "${PROGRAM}" --device-root "${RUN}/ScenarioRoot" --out "${RUN}/scenario-out"
+             --scenario "${RUN}/bad-scenario.txt" --script "${SCRIPTS}/pageprog_ends_early.txt")
 expect_failed_run(SCENARIO 2 "bad-scenario.txt line 1: rpm needs a number")
+foreach(left "${RUN}/ScenarioRoot" "${RUN}/scenario-out")
+  if(EXISTS "${left}")
+    message(FATAL_ERROR "a run stopped by its scenario left ${left} behind")
+  endif()
+endforeach()
+string(ASCII 239 187 191 byteOrderMark)
+file(WRITE "${RUN}/no-equals.txt" "${byteOrderMark}# a scenario\nrpm 1500\n")
+run_pageprog(NOEQUALS ${common} --scenario "${RUN}/no-equals.txt" --script "${SCRIPTS}/pageprog_ends_early.txt")
+expect_failed_run(NOEQUALS 2 "no-equals.txt line 2: \"rpm 1500\" is not \"key = value\"")
+
+# A window without a display: refused, and nothing left behind either.
+run_pageprog(NODISPLAY ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+             "${PROGRAM}" --device-root "${RUN}/WindowRoot" --window --quit-after 500)
+expect_equal("exit code of a window without a display (${NODISPLAY_ERR})" "${NODISPLAY_CODE}" "2")
+if(EXISTS "${RUN}/WindowRoot")
+  message(FATAL_ERROR "a window that could not open left its device root behind")
+endif()
 
 # A device root that is a file: the reason is given and no output folder is left behind.
 file(WRITE "${RUN}/RootFile" "not a folder")

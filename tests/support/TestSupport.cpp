@@ -2,8 +2,10 @@
 
 #include "QXLibClock.h"
 #include "QXLibDevicePath.h"
+#include "QXLibFileChanges.h"
 #include "QXLibFileSys.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -68,6 +70,8 @@ TempDeviceRoot::TempDeviceRoot()
 TempDeviceRoot::~TempDeviceRoot()
 {
     QXLib::FileSys::ClearFreeBytesOverrides();
+    QXLib::FileChanges::EndRunAfter(-1);
+    QXLib::FileChanges::SetSyncObserver(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
 }
@@ -109,5 +113,40 @@ VirtualClock::VirtualClock()
 VirtualClock::~VirtualClock() { QXLib::Clock::SetVirtual(false); }
 
 void VirtualClock::Advance(std::uint64_t ms) const { QXLib::Clock::Advance(ms); }
+
+void Settle()
+{
+    QXLib::Clock::WaitUntilSettled([] { return false; });
+}
+
+bool RunUntil(const std::function<bool()>& pred, std::uint64_t maxMs, const std::function<void()>& pump,
+              std::uint32_t stepMs)
+{
+    using QXLib::Clock;
+    auto look = [&] {
+        if (pump) pump();
+        return pred();
+    };
+    if (!Clock::IsVirtual()) {
+        // A test of real-time behaviour: poll.
+        const QXLib::Timeout limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(maxMs, QXLib::k_nInfinite - 1)));
+        while (!look()) {
+            if (limit.IsExpired()) return false;
+            Clock::Sleep(1);
+        }
+        return true;
+    }
+    const std::uint64_t end = Clock::GetTickCount64() + maxMs;
+    for (;;) {
+        if (look()) return true;
+        Settle();
+        if (look()) return true;
+        const std::uint64_t now = Clock::GetTickCount64();
+        if (now >= end) return false;
+        std::uint64_t next = 0;
+        if (!Clock::GetNextDeadline(next) || next <= now) next = now + stepMs;
+        Clock::Advance(std::min(next, end) - now);
+    }
+}
 
 } // namespace QXTest

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include <mutex>
@@ -73,5 +74,16 @@ public:
     VirtualClock& operator=(const VirtualClock&) = delete;
     void Advance(std::uint64_t ms) const;
 };
+
+// Virtual clock: every other thread of the run takes its turns until each one waits; no time
+// passes. Real clock: nothing.
+void Settle();
+
+// Lets the other threads run and virtual time pass, from one deadline to the next (or in
+// steps of stepMs when no thread has a deadline, for the test thread's own timers), until
+// pred holds (true) or maxMs of virtual time has passed (false). pump runs before each look,
+// e.g. to handle the test thread's messages. On the real clock it polls for up to maxMs.
+bool RunUntil(const std::function<bool()>& pred, std::uint64_t maxMs = 3'600'000,
+              const std::function<void()>& pump = {}, std::uint32_t stepMs = 10);
 
 } // namespace QXTest

@@ -219,6 +219,39 @@ TEST(FRFHitChain, ForceExpWindowCoefficientIsFoundOnTheFirstHitAndKept)
     EXPECT_EQ(chain.GetExpCoefficient(), 0.0);
 }
 
+TEST(FRFHitChain, ExponentialWindowAddsDampingWithoutScalingTheFrf)
+{
+    // One mode that has rung out before the end of the block, so the only difference from its
+    // exact FRF is the damping the window adds: exp(-c / (n - 1)) per sample. A window on the
+    // responses alone would read low by the window's value at the hit, exp(-0.1 c): 2.7 dB at
+    // c = 3.1, 4.9 dB at 5.7, 0.87 dB at the automatic window's least coefficient of 1.
+    const FRFTest::Structure mode({{200.0, 0.01, 4.0e5}}, kFs);
+    struct Case {
+        int windowMode;
+        double coefficient; // 0: found by the chain from the hit
+    };
+    for (const Case& c : {Case{0, 3.1}, Case{0, 5.7}, Case{1, 0.0}}) {
+        FRFHitChain chain;
+        ASSERT_TRUE(chain.Setup(Settings(c.windowMode)));
+        chain.SetExpCoefficient(c.coefficient);
+        ASSERT_EQ(HitOnce(chain, MakeHit(mode, chain.GetPreTrigger(), 100.0, 0.0, 0)), FRFHitChain::eAccepted);
+        const double coefficient = chain.GetExpCoefficient();
+        if (c.windowMode == 1) {
+            EXPECT_EQ(coefficient, 1.0); // a decayed response
+        }
+        const double step = std::exp(-coefficient / (chain.GetBlockSamples() - 1));
+        // Below, at and above the resonance (line 160).
+        for (int line : {80, 155, 160, 163, 400}) {
+            const std::complex<double> h = mode.FRF(line * kSpan / kLines, step);
+            const double mag = chain.GetResult(0).magnitude[line];
+            EXPECT_NEAR(20.0 * std::log10(mag / std::abs(h)), 0.0, 1e-3)
+                << "c " << coefficient << ", line " << line;
+            EXPECT_LE(PhaseError(chain.GetResult(0).phase[line], std::arg(h) * 180.0 / std::numbers::pi), 0.01)
+                << "c " << coefficient << ", line " << line;
+        }
+    }
+}
+
 TEST(FRFScaled, GoodCoherenceMagnitudeTakesOnlyLinesAboveTheLimit)
 {
     const long mag[] = {10, 20, 30, 40};
@@ -236,13 +269,15 @@ TEST(FRFScaled, MagnitudeScaleIsTheNext125StepOverFullScale)
     const double mag[] = {0.5, 2.0, 1.0};
     const double phase[] = {-180.0, 90.0, 0.0};
     const double coh[] = {1.0, 0.5, 0.0};
-    long m[3], p[3], c[3];
+    long m[3], p[3], c[3], good[3];
     double scale = 0.0;
-    FRFScaled::Store(mag, phase, coh, 3, m, p, c, scale);
+    FRFScaled::Store(mag, phase, coh, 3, 80, m, p, c, good, scale);
     EXPECT_DOUBLE_EQ(scale, 2.0 / 8388607.0);
     EXPECT_EQ(m[1], 8388607);
     EXPECT_EQ(p[0], -8388607);
     EXPECT_EQ(c[0], 8388607);
+    EXPECT_EQ(good[0], m[0]);
+    EXPECT_EQ(good[1], 0);
 }
 
 TEST(FRFFastMath, Atan2MatchesTheLibraryInEveryQuadrant)
@@ -251,7 +286,7 @@ TEST(FRFFastMath, Atan2MatchesTheLibraryInEveryQuadrant)
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     for (int i = 0; i < 200000; ++i) {
         const double y = u(rng) * std::pow(10.0, 6 * u(rng)), x = u(rng) * std::pow(10.0, 6 * u(rng));
-        ASSERT_NEAR(FRFFastMath::Atan2(y, x), std::atan2(y, x), 1e-14) << y << "," << x;
+        ASSERT_NEAR(FRFFastMath::Atan2(y, x), std::atan2(y, x), 1e-15) << y << "," << x;
     }
     for (double y : {0.0, -0.0, 1.0, -1.0})
         for (double x : {0.0, -0.0, 1.0, -1.0})

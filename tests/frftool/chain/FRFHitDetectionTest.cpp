@@ -66,6 +66,25 @@ TEST(FRFHitDetection, DoubleHitNeedsAPeakStrictlyAboveTheThreshold)
     EXPECT_TRUE(IsDoubleHitDetected(x.data(), 10, 110, 10, 10.0)); // invalid peak position
 }
 
+TEST(FRFHitDetection, DoubleHitCountsOnlyPeaksTheWalkReports)
+{
+    // Threshold 15 again, over a long block. Above it but no later peak: the fall from the hit's
+    // peak, and a rise that ends at the last sample.
+    std::vector<double> x(1000, 0.0);
+    x[1] = 50;
+    x[2] = 110;
+    x[3] = 100;
+    x[4] = 60;
+    x[998] = 14;
+    x[999] = 30;
+    EXPECT_FALSE(IsDoubleHitDetected(x.data(), 1000, 110, 2, 10.0));
+    // A peak far down the block, above the threshold or just at it.
+    x[700] = 16;
+    EXPECT_TRUE(IsDoubleHitDetected(x.data(), 1000, 110, 2, 10.0));
+    x[700] = 15;
+    EXPECT_FALSE(IsDoubleHitDetected(x.data(), 1000, 110, 2, 10.0));
+}
+
 TEST(FRFHitDetection, OverRangeCountsEitherSign)
 {
     const std::vector<double> x = {0.0, 5.0, -12.0};
@@ -108,4 +127,13 @@ TEST(FRFHitDetection, ForceWindowZeroesFromTheFirstNegativeSample)
     std::vector<double> y = {1.0, 2.0};
     ApplyForceWindow(y.data(), 2, 0);
     EXPECT_EQ(y, (std::vector<double>{1.0, 2.0}));
+    // After long runs of zeros: the first negative sample, or a NaN, ends the force.
+    std::vector<double> z(1000, 0.0);
+    EXPECT_EQ(ForceWindowEnd(z.data(), 1000, 100), 1000);
+    z[517] = -1e-9;
+    z[800] = -1.0;
+    EXPECT_EQ(ForceWindowEnd(z.data(), 1000, 100), 517);
+    z[300] = std::nan("");
+    EXPECT_EQ(ForceWindowEnd(z.data(), 1000, 100), 300);
+    EXPECT_EQ(ForceWindowEnd(z.data(), 1000, 600), 800);
 }

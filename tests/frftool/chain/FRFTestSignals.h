@@ -40,10 +40,12 @@ public:
         return y;
     }
 
-    // Exact frequency response at f Hz.
-    std::complex<double> FRF(double f) const
+    // Exact frequency response at f Hz. windowStep below 1: of the impulse response multiplied
+    // by windowStep^i, the structure as an exponential window of that step per sample shows it
+    // (the window's added damping).
+    std::complex<double> FRF(double f, double windowStep = 1.0) const
     {
-        const std::complex<double> z1 = std::polar(1.0, -2.0 * std::numbers::pi * f / m_dFs);
+        const std::complex<double> z1 = windowStep * std::polar(1.0, -2.0 * std::numbers::pi * f / m_dFs);
         std::complex<double> h = 0.0;
         for (const Mode& m : m_modes) {
             const Coeffs c = Make(m);

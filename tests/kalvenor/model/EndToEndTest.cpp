@@ -10,7 +10,6 @@
 #include <numbers>
 #include <vector>
 
-#include "../../platform/acq/AqeTestDrive.h"
 #include "KlvAcqParams.h"
 #include "KlvBandProc.h"
 #include "KlvLedStrategy.h"
@@ -222,7 +221,7 @@ TEST_F(EndToEnd, MeasureGradeSaveLoadAndExport)
         ASSERT_TRUE(engine->SetParams(plan));
         ASSERT_TRUE(engine->SetStreamer(QXLib::SmartPtr<Streamer>(streamer.Get())));
         ASSERT_TRUE(engine->Start(1));
-        ASSERT_TRUE(QXTest::DriveClockUntil([&] { return streamer->IsStreamerDone(); }));
+        ASSERT_TRUE(QXTest::RunUntil([&] { return streamer->IsStreamerDone(); }));
         engine->Stop();
         engine->Release();
         ASSERT_EQ(streamer->GetNumBlocks(), 6);

@@ -85,6 +85,32 @@ TEST_F(BandProcFixture, FractionalEdgesTakePartialBins)
     }
 }
 
+TEST_F(BandProcFixture, LevelsAreTheExtractedBandsSumOfSquaresAndLargestBin)
+{
+    // Levels are taken from the spectrum without extracting the band: the same bins, weights
+    // and order of summing, so the same bits.
+    std::vector<double> bins(401);
+    for (std::size_t i = 0; i < bins.size(); ++i)
+        bins[i] = 1.0 + std::fmod(i * 7.31, 5.0);
+    Load(bins, 400.0);
+    struct Case { double fMin, fMax; int integrations; };
+    const Case cases[] = {
+        {10.3, 20.6, 0}, {15.3, 15.3, 0}, {15.0, 15.0, 1}, {0.0, 30.7, 1}, {0.4, 250.2, 2}, {390.5, 450.0, 1},
+    };
+    const double scale = GetFFTOverallScaling(m_setup.GetWindow());
+    for (const auto& c : cases) {
+        QXLib::Array<double> band;
+        ASSERT_TRUE(m_proc.ExtractBand(band, c.integrations, c.fMin, c.fMax)) << c.fMin;
+        double sum = 0.0, peak = band[0];
+        for (int k = 0; k < band.GetNumElements(); ++k) {
+            sum += band[k] * band[k];
+            peak = band[k] > peak ? band[k] : peak;
+        }
+        EXPECT_EQ(m_proc.GetOverall(c.fMin, c.fMax, c.integrations), std::sqrt(sum) / scale) << c.fMin;
+        EXPECT_EQ(m_proc.GetPeak(c.fMin, c.fMax, c.integrations), peak) << c.fMin;
+    }
+}
+
 TEST_F(BandProcFixture, IntegrationDividesByTwoPiFAndDropsTheFirstTwoBins)
 {
     Load(std::vector<double>(401, 1.0), 400.0);

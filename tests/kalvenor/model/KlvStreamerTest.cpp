@@ -3,7 +3,6 @@
 #include <atomic>
 #include <thread>
 
-#include "../../platform/acq/AqeTestDrive.h"
 #include "KlvStreamer.h"
 #include "QXAqeEngine.h"
 #include "QXLibSmartPtr.h"
@@ -69,7 +68,7 @@ TEST(KlvStreamer, PageReadsWhileTheEngineAppends)
         }
     });
     ASSERT_TRUE(e->Start(1));
-    EXPECT_TRUE(QXTest::DriveClockUntil([&] { return s->IsStreamerDone(); }));
+    EXPECT_TRUE(QXTest::RunUntil([&] { return s->IsStreamerDone(); }));
     stop = true;
     page.join();
     e->Release();

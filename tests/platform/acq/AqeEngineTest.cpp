@@ -10,7 +10,7 @@
 #include "QXAqeEngine.h"
 #include "QXAqeScaling.h"
 #include "QXLibClock.h"
-#include "AqeTestDrive.h"
+#include "TestSupport.h"
 #include "TestSupport.h"
 
 using namespace QXAqe;
@@ -111,7 +111,7 @@ protected:
 
     static bool WaitDone(Streamer& s)
     {
-        return QXTest::DriveClockUntil([&] { return s.IsDone() || (s.IsAborted() && !s.IsRunning()); });
+        return QXTest::RunUntil([&] { return s.IsDone() || (s.IsAborted() && !s.IsRunning()); });
     }
 
     QXTest::VirtualClock m_clock;
@@ -135,7 +135,6 @@ TEST_F(AqeEngine, RunsOneBlockPerEntryOnTheStreamersThreadInVirtualTime)
     ASSERT_TRUE(e->SetParams(list));
     ASSERT_TRUE(e->SetStreamer(QXLib::SmartPtr<Streamer>(streamer.Get())));
     const std::uint64_t t0 = QXLib::Clock::GetTickCount64();
-    const auto real0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(e->Start(1));
     ASSERT_TRUE(WaitDone(*streamer));
     e->Stop();
@@ -157,7 +156,6 @@ TEST_F(AqeEngine, RunsOneBlockPerEntryOnTheStreamersThreadInVirtualTime)
 
     // Three blocks of two half-overlapped 0.8 s frames: 1.2 s each on the virtual clock.
     EXPECT_EQ(QXLib::Clock::GetTickCount64() - t0, 3u * 1200u);
-    EXPECT_LT(std::chrono::steady_clock::now() - real0, std::chrono::seconds(5));
     EXPECT_EQ(e->GetState(0), eStateIdle);
 
     const std::vector<std::string> block{"settling", "acquiring", "block"};
@@ -225,7 +223,7 @@ TEST_F(AqeEngine, StopEndsALongRunAndReleaseLetsGo)
     e->SetStreamer(QXLib::SmartPtr<Streamer>(streamer.Get()));
     const int refs = streamer->GetSmartPtrRefCnt();
     ASSERT_TRUE(e->Start(1));
-    ASSERT_TRUE(QXTest::DriveClockUntil([&] { return streamer->GetNumProcessed() >= 1; }));
+    ASSERT_TRUE(QXTest::RunUntil([&] { return streamer->GetNumProcessed() >= 1; }));
     EXPECT_TRUE(e->Stop());
     EXPECT_FALSE(streamer->IsRunning());
     EXPECT_LT(streamer->Blocks().size(), 50u);

@@ -81,7 +81,7 @@ TEST(AqeScenario, EveryValueHasItsRangeAndAnErrorNamesFileAndLine)
     struct Case { const char* text; const char* error; };
     const Case cases[] = {
         {"rpm = 1500\nrpm = fast\n", "s.txt line 2: rpm needs a number"},
-        {"rpm 1500\n", "s.txt line 1: is not \"key = value\""},
+        {"rpm 1500\n", "s.txt line 1: \"rpm 1500\" is not \"key = value\""},
         {"\nfault.stop_after_blocks = 1.5\n", "s.txt line 2: fault.stop_after_blocks needs a whole number"},
         {"damping = 2\n", "s.txt line 1: damping must be between"},
         {"x.noise = -1\n", "s.txt line 1: x.noise must be between"},
@@ -186,7 +186,8 @@ TEST(AqeScenario, ApplyLoadsBothEnginesFromTheDeviceRoot)
 {
     QXTest::TempDeviceRoot root;
     QXTest::DaqFixture fixture;
-    ASSERT_TRUE(root.WriteFile(L"\\Internal Disk\\System\\Scenario.txt", "rpm = 900\nfault.no_tacho = 1\n"));
+    // Written by an editor that starts UTF-8 files with a byte-order mark.
+    ASSERT_TRUE(root.WriteFile(L"\\Internal Disk\\System\\Scenario.txt", "\xEF\xBB\xBFrpm = 900\nfault.no_tacho = 1\n"));
     ASSERT_TRUE(root.WriteFile(L"\\Internal Disk\\System\\Bad.txt", "rpm = 900\nrpm = 0\n"));
     Engine::Instance()->ResetSimulation();
     std::string error;

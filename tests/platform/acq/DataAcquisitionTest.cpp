@@ -264,15 +264,16 @@ TEST_F(DataAcquisitionTest, AWaitingReaderWakesOnStop)
     ASSERT_TRUE(Daq().Start());
     std::atomic<bool> done{false};
     std::atomic<bool> ready{true};
-    std::thread reader([&] {
+    QXLib::ClockThread reader("reader", [&] {
         ready = Daq().IsDataReady();
         done = true;
     });
+    QXTest::Settle(); // the reader waits for its block
     std::uint64_t deadline = 0;
-    while (!QXLib::Clock::GetNextDeadline(deadline))
-        std::this_thread::yield();
+    EXPECT_TRUE(QXLib::Clock::GetNextDeadline(deadline));
+    EXPECT_FALSE(done);
     Daq().Stop();
-    reader.join();
+    reader.Join();
     EXPECT_TRUE(done);
     EXPECT_FALSE(ready);
 }

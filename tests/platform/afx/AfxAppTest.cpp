@@ -169,11 +169,7 @@ TEST_F(AfxApp, WorkerThreadRunsWhenResumedAndSignalsItsEnd)
     EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(t->m_hThread, 0));
     EXPECT_EQ(0, runs.load());
     EXPECT_EQ(1u, t->ResumeThread());
-    std::thread advance([t] {
-        while (WaitForSingleObject(t->m_hThread, 0) != WAIT_OBJECT_0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    advance.join();
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(t->m_hThread, INFINITE));
     EXPECT_EQ(3, runs.load());
     delete t;
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "CeTestSupport.h"
+#include "QXLibClock.h"
 #include "TestSupport.h"
 
 using CeTest::RecordingWindow;
@@ -58,13 +59,13 @@ TEST_F(CeMessages, PostFromAnotherThreadWakesTheLoop)
     ASSERT_TRUE(w.CreateTop());
     Drain();
     HWND hwnd = w.hwnd;
-    std::thread poster([hwnd] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    QXLib::ClockThread poster("poster", [hwnd] {
+        QXLib::Clock::Sleep(30);
         ::PostMessage(hwnd, WM_APP + 2, 7, 0);
     });
     MSG msg;
     ASSERT_TRUE(::GetMessage(&msg, nullptr, 0, 0));
-    poster.join();
+    poster.Join();
     EXPECT_EQ(WM_APP + 2, msg.message);
     EXPECT_EQ(7u, msg.wParam);
 }
@@ -75,8 +76,8 @@ TEST_F(CeMessages, SendFromAnotherThreadIsRefusedAndLogged)
     ASSERT_TRUE(w.CreateTop());
     QXTest::LogCapture log;
     LRESULT result = 1;
-    std::thread sender([&] { result = ::SendMessage(w.hwnd, WM_APP + 3, 0, 0); });
-    sender.join();
+    QXLib::ClockThread sender("sender", [&] { result = ::SendMessage(w.hwnd, WM_APP + 3, 0, 0); });
+    sender.Join();
     EXPECT_EQ(0, result);
     EXPECT_EQ(0, w.Count(WM_APP + 3));
     EXPECT_TRUE(log.Contains("PostMessage"));
@@ -155,7 +156,7 @@ TEST_F(CeMessages, AThreadOwnsTheWindowsItCreatesAndRunsTheirMessages)
     std::atomic<bool> gotPost{false};
     std::atomic<int> paints{0};
     std::atomic<bool> stop{false};
-    std::thread busy([&] {
+    QXLib::ClockThread busy("busy", [&] {
         RecordingWindow own;
         own.CreateTop(50, 50, 100, 100, WS_EX_TOPMOST);
         popup = own.hwnd;
@@ -165,16 +166,16 @@ TEST_F(CeMessages, AThreadOwnsTheWindowsItCreatesAndRunsTheirMessages)
                 ::DispatchMessage(&msg);
             gotPost = own.Count(WM_APP + 9) > 0;
             paints = own.Count(WM_PAINT);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            QXLib::Clock::Sleep(1);
         }
         ::DestroyWindow(own.hwnd);
     });
     while (!popup.load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QXLib::Clock::Sleep(1);
     EXPECT_TRUE(::PostMessage(popup.load(), WM_APP + 9, 0, 0));
     EXPECT_EQ(0, ::SendMessage(popup.load(), WM_APP + 9, 0, 0)); // not from this thread
     for (int i = 0; i < 2000 && !(gotPost.load() && paints.load() > 0); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QXLib::Clock::Sleep(1);
     EXPECT_TRUE(gotPost.load());
     EXPECT_GT(paints.load(), 0);
     // The UI thread keeps the focus and paints only its own windows.
@@ -183,7 +184,7 @@ TEST_F(CeMessages, AThreadOwnsTheWindowsItCreatesAndRunsTheirMessages)
     Drain();
     EXPECT_EQ(0, page.Count(WM_APP + 9));
     stop = true;
-    busy.join();
+    busy.Join();
     EXPECT_FALSE(::IsWindow(popup.load()));
 }
 

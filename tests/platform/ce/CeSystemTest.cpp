@@ -87,13 +87,11 @@ TEST_F(CeSystem, WaitsTimeOutOnTheVirtualClockAndNameTheSignalledObject)
     HANDLE go = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     HANDLE both[] = {quit, go};
     std::atomic<DWORD> result{0xDEAD};
-    std::thread waiter([&] { result = WaitForMultipleObjects(2, both, FALSE, 250); });
-    while (result.load() == 0xDEAD) {
-        QXLib::Clock::Advance(50);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    waiter.join();
+    const std::uint64_t start = QXLib::Clock::GetTickCount64();
+    QXLib::ClockThread waiter("waiter", [&] { result = WaitForMultipleObjects(2, both, FALSE, 250); });
+    waiter.Join(); // no other thread has anything to do: virtual time runs to the waiter's deadline
     EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), result.load());
+    EXPECT_EQ(start + 250, QXLib::Clock::GetTickCount64());
 
     SetEvent(go);
     EXPECT_EQ(WAIT_OBJECT_0 + 1, WaitForMultipleObjects(2, both, FALSE, 0));
@@ -114,17 +112,8 @@ TEST_F(CeSystem, PowerCycleArrivesAsOneResumeRecord)
     BYTE buffer[1280] = {};
     DWORD got = 0;
     DWORD flags = 0;
-    std::atomic<bool> done{false};
-    std::thread advance([&done] {
-        while (!done.load()) {
-            QXLib::Clock::Advance(50);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
     EXPECT_FALSE(pq.read(pq.queue, buffer, sizeof(buffer), &got, 250, &flags)); // nothing yet
     EXPECT_EQ(ERROR_TIMEOUT, GetLastError());
-    done = true;
-    advance.join();
 
     source->Resume();
     ASSERT_TRUE(pq.read(pq.queue, buffer, sizeof(buffer), &got, 250, &flags));
@@ -164,8 +153,7 @@ TEST_F(CeSystem, BacklightDriverAppliesTheLevelsWhenSignalled)
     ASSERT_TRUE(driver.Start());
     HANDLE change = OpenEvent(EVENT_ALL_ACCESS, FALSE, L"BackLightChangeEvent");
     SetEvent(change);
-    for (int i = 0; i < 500 && driver.GetApplyCount() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QXTest::Settle(); // the driver's turn
     driver.Stop();
     CloseHandle(change);
     EXPECT_EQ(1, driver.GetApplyCount());

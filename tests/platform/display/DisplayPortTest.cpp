@@ -156,6 +156,65 @@ TEST(DisplayPort, DrawsAReadableGraph)
     EXPECT_GT(canvas.Count(RGB(230, 120, 0), canvas.Area()), 50);
 }
 
+// A log scale reaches down to the traces' smallest value, at least four and at most seven
+// decades below its top, so a deep antiresonance stays in the graph.
+TEST(DisplayPort, LogScalesReachTheSmallestValue)
+{
+    struct Case {
+        double smallest;  // fraction of the full scale
+        double expansion; // the graph's Y expansion: the top is the full scale divided by it
+        double top, bottom;
+    };
+    const Case cases[] = {
+        {0.2, 1.0, 1.0, 1e-4},   // within four decades: four
+        {3e-5, 1.0, 1.0, 1e-5},  // five
+        {2e-7, 1.0, 1.0, 1e-7},  // seven
+        {2e-7, 0.01, 100.0, 1e-5}, // nine would be needed: seven at most
+    };
+    for (const Case& c : cases) {
+        std::vector<long> data = {8388607, static_cast<long>(8388607 * c.smallest) + 1, 0, 4000000};
+        SendraDisplayPort port;
+        port.AddTrace(new Trace2DBuffData(1.0 / 8388607.0, L"g/N", 0.0, 100.0, L"Hz", 4, data.data(), DISP_CPX_MAGNITUDE));
+        port.SetYScale(DISP_Y_LOG);
+        port.SetYExpansion(c.expansion);
+        port.UpdateLayout();
+        EXPECT_DOUBLE_EQ(port.GetView().dYMax, c.top) << c.smallest;
+        EXPECT_NEAR(port.GetView().dYMin, c.bottom, c.bottom * 1e-9) << c.smallest;
+    }
+}
+
+// The header names the Y unit above the scale and shows every colour a trace is drawn in:
+// the magnitude's red and its good-coherence green.
+TEST(DisplayPort, TheHeaderShowsTheUnitAndEveryColourOfATrace)
+{
+    const std::vector<long> data = Resonance(401, 80, 0.5);
+    for (int mode : {1, 2}) {
+        SendraDisplayPort port;
+        MagnitudePort(port, data, 2.0 / 8388607.0);
+        auto* good = new Trace2DBuffData(2.0 / 8388607.0, L"m/s/N", 0.0, 1000.0, L"Hz", 401, data.data(), DISP_CPX_MAGNITUDE);
+        good->SetTraceName(L"Mag CH1");
+        port.AddTrace(good);
+        constexpr COLORREF kGreen = 51200;
+        port.SetTraceColour(kGreen);
+        const int text = mode == 2 ? 14 : 11;
+        port.SetTextHeight(text);
+        const int w = mode == 2 ? 640 : 240;
+        GraphCanvas canvas(w, 120);
+        port.Draw(canvas.dc(), canvas.Area());
+        canvas.Save("header_mode" + std::to_string(mode) + ".png");
+        const RECT strip{0, 0, w, text + 4};
+        EXPECT_GT(canvas.Count(kRed, strip), 4) << mode;
+        EXPECT_GT(canvas.Count(kGreen, strip), 4) << mode;
+        // The unit's text at the left end of the strip, over the Y labels.
+        const QXGdi::Image pixels = canvas.Pixels();
+        int inked = 0;
+        for (int y = 0; y < text + 4; ++y)
+            for (int x = 0; x < 30; ++x)
+                inked += pixels.At(x, y) != 0xFFFFFF ? 1 : 0;
+        EXPECT_GT(inked, 10) << mode;
+    }
+}
+
 TEST(GraphTicks, OneTwoFiveStepsAndDecades)
 {
     EXPECT_EQ(GraphTicks::Linear(0.0, 1000.0, 5), (std::vector<double>{0, 200, 400, 600, 800, 1000}));

@@ -5,8 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include "QXDspAlignedArray.h"
 #include "QXDspFwdFFT.h"
 #include "QXDspIntegrator.h"
+#include "QXDspRealFft.h"
 #include "QXDspUnits.h"
 #include "QXFixPnt32.h"
 #include "QXLibBuf.h"
@@ -96,6 +98,23 @@ TEST(DspFwdFFT, ConcurrentTransformsAgreeWithSerialOnes)
         th.join();
     for (int m : mismatches)
         EXPECT_EQ(m, 0);
+}
+
+TEST(DspRealFft, ArraysOnAndOffTheAlignmentTransformAlike)
+{
+    // Aligned arrays take the aligned plan, others the unaligned one: the same bins.
+    const int n = 4096;
+    QXDsp::AlignedArray<double> in(n);
+    QXDsp::AlignedArray<std::complex<double>> out(n / 2 + 1);
+    std::vector<double> offIn(n + 1);
+    std::vector<std::complex<double>> offOut(n / 2 + 2);
+    for (int i = 0; i < n; ++i)
+        in[i] = offIn[i + 1] = std::cos(0.013 * i * i) + 0.5;
+    ASSERT_TRUE(QXDsp::RealFft::ForwardInto(in.data(), out.data(), n));
+    auto* shifted = reinterpret_cast<std::complex<double>*>(reinterpret_cast<double*>(offOut.data()) + 1);
+    ASSERT_TRUE(QXDsp::RealFft::ForwardInto(offIn.data() + 1, shifted, n));
+    for (int k = 0; k <= n / 2; ++k)
+        ASSERT_NEAR(std::abs(out[k] - shifted[k]), 0.0, 1e-9) << k;
 }
 
 TEST(DspIntegrator, OneGAt100HzIs15_61MmPerSecondPeak)

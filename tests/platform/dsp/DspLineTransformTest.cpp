@@ -43,3 +43,35 @@ TEST(DspLineTransform, RefusesSizesAndWindowsTheFftDoesNotTake)
     double x[4] = {};
     EXPECT_EQ(t.Transform(x), nullptr);
 }
+
+TEST(DspLineTransform, WindowsInPlaceInTheCopyAndRefusesBlocksThatAreNotFinite)
+{
+    const int n = 1024, end = 700;
+    std::vector<double> x(n), window(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = std::sin(0.05 * i) + 0.1 * i / n;
+        window[i] = std::exp(-3.0 * i / (n - 1));
+    }
+    std::vector<double> expected(x);
+    for (int i = 0; i < n; ++i)
+        expected[i] = i < end ? x[i] * window[i] : 0.0;
+    for (int code : {0, 3}) { // a window with its own weights, and the rectangle's one factor
+        LineTransform t;
+        ASSERT_TRUE(t.Setup(n, code));
+        std::vector<double> block(x);
+        QXDsp::AlignedArray<std::complex<double>> bins(static_cast<std::size_t>(t.GetNumBins()));
+        ASSERT_TRUE(t.WindowAndTransformInto(block.data(), window.data(), end, bins.data()));
+        EXPECT_EQ(block, expected) << code; // the caller keeps the block as it was transformed
+        const std::complex<double>* lines = t.Transform(expected.data());
+        ASSERT_NE(lines, nullptr);
+        for (int k = 0; k <= t.GetNumLines(); ++k)
+            ASSERT_EQ(bins[k], lines[k]) << code << " line " << k;
+
+        for (double bad : {std::nan(""), HUGE_VAL}) {
+            std::vector<double> y(x);
+            y[n / 2] = bad;
+            EXPECT_EQ(t.Transform(y.data()), nullptr) << code;
+            EXPECT_FALSE(t.WindowAndTransformInto(y.data(), window.data(), end, bins.data())) << code;
+        }
+    }
+}

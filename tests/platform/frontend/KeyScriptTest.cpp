@@ -102,6 +102,16 @@ TEST(KeyScript, AFailedParseKeepsNothing)
     EXPECT_TRUE(commands.empty());
 }
 
+TEST(KeyScript, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt)
+{
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("\xEF\xBB\xBFkey F1\nkey Fire\n", commands, error)) << error;
+    ASSERT_EQ(2u, commands.size());
+    EXPECT_EQ(VK_F1, commands[0].keys.at(0));
+    EXPECT_EQ("key F1", commands[0].source);
+}
+
 TEST(KeyScript, KeyNamesRoundTrip)
 {
     for (const char* name : {"F1", "F6", "Shift", "Left", "Right", "Up", "Down", "Enter", "Esc", "Fire", "Dot", "PlusMinus", "PrintScreen", "0", "9"}) {

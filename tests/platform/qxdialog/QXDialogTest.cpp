@@ -306,6 +306,46 @@ TEST_F(QXDialogTest, APageThatDerivesItsCaptionShowsIt)
     page->DestroyWindow();
 }
 
+// However a page sets its window text, that is its caption; a title item stands for the caption
+// at the left of the bar, so the other items (the clock) keep the right edge.
+TEST_F(QXDialogTest, TheWindowTextIsTheCaptionAndTheTitleStandsAtTheLeft)
+{
+    TestPage* page = new TestPage(200, &view, QXDialog::DLG_PAGE);
+    auto* title = new QXCaptionItemTitle();
+    auto* clockItem = new QXCaptionItemText();
+    clockItem->SetText(L"09:30");
+    page->GetCapItems().Add(title);
+    page->GetCapItems().Add(clockItem);
+    ASSERT_TRUE(page->CreateModeless());
+    page->SetWindowText(L"FRF Measurement");
+    EXPECT_EQ(page->GetCaption(), Str(L"FRF Measurement"));
+    page->ShowWindow(SW_SHOW);
+    page->TickCaptionItems();
+    Pump();
+    EXPECT_EQ(title->GetText(), Str(L"FRF Measurement"));
+    EXPECT_EQ(clockItem->GetItemPaintArea().right, 240) << "the clock stands at the right edge";
+    const QXGdi::Image screen = QXGdi::Framebuffer::Instance().ToImage();
+    const std::uint32_t barColour = QXGdi::ColorRefToRgb(page->GetPartColour(1));
+    int caption = 0;
+    for (int y = 0; y < QXDialog::GetCaptionBarHeight(); ++y)
+        for (int x = 0; x < 60; ++x)
+            caption += screen.At(x, y) != barColour ? 1 : 0;
+    EXPECT_GT(caption, 10) << "the caption at the left";
+
+    // A hidden title item hides the caption (the small screen's headphone item takes its room).
+    title->SetInvisible();
+    page->Invalidate();
+    page->TickCaptionItems();
+    Pump();
+    const QXGdi::Image hidden = QXGdi::Framebuffer::Instance().ToImage();
+    caption = 0;
+    for (int y = 0; y < QXDialog::GetCaptionBarHeight(); ++y)
+        for (int x = 0; x < 60; ++x)
+            caption += hidden.At(x, y) != barColour ? 1 : 0;
+    EXPECT_EQ(caption, 0);
+    page->DestroyWindow();
+}
+
 TEST_F(QXDialogTest, SplashShowsVersionAndStatus)
 {
     QXSplash::ShowSplashScreen(L"V1.0");
@@ -382,6 +422,30 @@ TEST_F(QXDialogTest, LongTextsScrollUnlessPaused)
     run(QXDialogScroller::k_nRestSteps + 3);
     EXPECT_EQ(scroller.GetScrollOffset(), 0);
     scroller.DestroyWindow();
+    page->DestroyWindow();
+}
+
+// A status line with room for several lines shows its lines (broken at its width) and stands
+// still; the same text in a one-line window is one scrolling line.
+TEST_F(QXDialogTest, TextsInATallWindowShowTheirLines)
+{
+    TestPage* page = new TestPage(200, &view, QXDialog::DLG_PAGE);
+    ASSERT_TRUE(page->CreateModeless());
+    page->ShowWindow(SW_SHOW);
+    const wchar_t* text = L"Done: 5 averages. Save or restart.\r\nArrows: cursor  +/-: zoom\r\n4: cursor mode";
+    auto offsetAfterSteps = [&](const RECT& rect) {
+        QXDialogScroller scroller;
+        EXPECT_TRUE(scroller.Create(page, rect, WS_VISIBLE, text, RGB(0, 0, 0), RGB(255, 255, 255), page->GetFont()));
+        for (int i = 0; i < QXDialogScroller::k_nRestSteps + 3; ++i) {
+            clock.Advance(QXDialogScroller::k_nScrollMs);
+            Pump();
+        }
+        const int offset = scroller.GetScrollOffset();
+        scroller.DestroyWindow();
+        return offset;
+    };
+    EXPECT_EQ(offsetAfterSteps(RECT{0, 0, 236, 60}), 0) << "three lines fit: no ticker";
+    EXPECT_GT(offsetAfterSteps(RECT{0, 0, 236, 18}), 0) << "one line: the ticker";
     page->DestroyWindow();
 }
 

@@ -6,6 +6,8 @@
 #include "CeDialogTemplate.h"
 #include "Gdi.h"
 #include "QXLibDevicePath.h"
+#include "QXLibFileChanges.h"
+#include "QXLibFileSys.h"
 #include "ResourceInstaller.h"
 #include "ResourceLibrary.h"
 #include "TestSupport.h"
@@ -129,4 +131,43 @@ TEST_F(ResourceInstallerTest, AFaultNamesItsFileLineAndFieldAndWritesNothing)
         else
             WriteHost(c.file, before);
     }
+}
+
+// An installed device root is not written again, so a full or read-only one still starts. An
+// install writes only what is missing or differs, and nothing unless all of it fits with the
+// reserve to spare, so it never fills the storage.
+TEST_F(ResourceInstallerTest, OnlyWhatIsMissingOrDiffersIsWrittenAndOnlyWhenItAllFits)
+{
+    const fs::path extensions = root.HostPath(L"\\Internal Disk\\System\\Extensions");
+    std::string error;
+    ResourceInstaller::Report report;
+    QXLib::FileSys::SetFreeBytesOverride(L"Internal Disk", ResourceInstaller::k_nReserveBytes + 1000);
+    EXPECT_FALSE(ResourceInstaller::InstallToDevice(QX_RESOURCE_SOURCE, error, &report));
+    EXPECT_NE(error.find("not enough free space"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(extensions / "FRF_rc.dll"));
+    EXPECT_EQ(0u, report.files);
+
+    QXLib::FileSys::SetFreeBytesOverride(L"Internal Disk", -1);
+    ASSERT_TRUE(ResourceInstaller::InstallToDevice(QX_RESOURCE_SOURCE, error, &report)) << error;
+    EXPECT_GT(report.files, 10u);
+    const fs::path strings = extensions / "Kalvenor_rc.dll" / "strings_9.txt";
+    std::ifstream in(strings, std::ios::binary);
+    const std::string installed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    // Installed: nothing to write, on a full storage and on one that takes no change at all.
+    QXLib::FileSys::SetFreeBytesOverride(L"Internal Disk", 0);
+    QXLib::FileChanges::EndRunAfter(0);
+    EXPECT_TRUE(ResourceInstaller::InstallToDevice(QX_RESOURCE_SOURCE, error, &report)) << error;
+    EXPECT_EQ(0u, report.files);
+    QXLib::FileChanges::EndRunAfter(-1);
+
+    // One file differs: refused while it does not fit, then written alone.
+    WriteHost(strings, "damaged");
+    EXPECT_FALSE(ResourceInstaller::InstallToDevice(QX_RESOURCE_SOURCE, error, &report));
+    EXPECT_NE(error.find("not enough free space"), std::string::npos) << error;
+    QXLib::FileSys::SetFreeBytesOverride(L"Internal Disk", ResourceInstaller::k_nReserveBytes + installed.size());
+    ASSERT_TRUE(ResourceInstaller::InstallToDevice(QX_RESOURCE_SOURCE, error, &report)) << error;
+    EXPECT_EQ(1u, report.files);
+    std::ifstream again(strings, std::ios::binary);
+    EXPECT_EQ(installed, std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()));
 }

@@ -84,13 +84,15 @@ TEST(Event, WaitTimesOutOnTheVirtualClock)
     QXTest::VirtualClock clock;
     Event ev(nullptr, 0, 0);
     std::atomic<int> result{-1};
-    std::thread waiter([&] { result = ev.Wait(250) ? 1 : 0; });
+    const std::uint64_t start = Clock::GetTickCount64();
+    ClockThread waiter("waiter", [&] { result = ev.Wait(250) ? 1 : 0; });
+    Clock::Sleep(0); // the waiter's turn: it waits
     std::uint64_t deadline = 0;
-    while (!Clock::GetNextDeadline(deadline)) std::this_thread::yield();
-    EXPECT_EQ(Clock::GetTickCount64() + 250, deadline);
-    clock.Advance(250);
-    waiter.join();
+    ASSERT_TRUE(Clock::GetNextDeadline(deadline));
+    EXPECT_EQ(start + 250, deadline);
+    waiter.Join();
     EXPECT_EQ(0, result.load());
+    EXPECT_EQ(start + 250, Clock::GetTickCount64());
 }
 
 namespace {

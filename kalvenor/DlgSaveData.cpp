@@ -25,6 +25,7 @@ constexpr UINT k_nCancelLabel = 10099;
 constexpr UINT k_nSaveFailed = 2110;
 constexpr UINT k_nCsvFailed = 2111;
 constexpr UINT k_nSpectraFailed = 2112;
+constexpr UINT k_nFolderFailed = 2113;
 constexpr DWORD k_nBusyDelayMs = 2000;
 constexpr std::uint32_t k_nAfterSaveMs = 500;
 
@@ -95,9 +96,24 @@ bool DlgSaveData::ExportCsv(const QXLib::Str& path)
     return results != nullptr && KlvResultsCsv::Write(*results, path);
 }
 
+bool DlgSaveData::MakeFolderOf(const QXLib::Str& path)
+{
+    const QXLib::Str folder = QXLib::FileSys::GetFolder(path);
+    if (QXLib::FileSys::IsFolder(folder) || QXLib::FileSys::CreateFolder(folder))
+        return true;
+    QXLOG(2, "DlgSaveData: folder %s cannot be made", folder.ToLPCSTR());
+    QXLib::Str text;
+    text.LoadStringW(k_nFolderFailed);
+    QueryDlg::MsgBox(QXLib::FmtStr(text.c_str(), folder.c_str()), MB_OK);
+    FocusList();
+    return false;
+}
+
 bool DlgSaveData::Save(const QXLib::Str& path)
 {
     QXKlv::Results* results = GetKlvResults();
+    if (!MakeFolderOf(path))
+        return false;
     UINT problem = 0;
     {
         AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);

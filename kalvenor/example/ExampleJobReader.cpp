@@ -180,21 +180,11 @@ bool Limits(const std::vector<std::string>& w, std::size_t from, const QXKlv::Se
     return static_cast<long long>(out.size()) == s.GetNumGrades() - 1LL;
 }
 
-// The payload bytes of a ".ccs" file with these counts (fixed part, grade and band records,
-// limit table of at most three directions, direction labels, process records).
-long long PayloadBytes(long long locations, long long grades, long long bands, long long processes)
-{
-    constexpr long long k_nFixedPart = 852;
-    constexpr long long k_nTextBlock = 512;
-    return k_nFixedPart + grades * k_nTextBlock + bands * (k_nTextBlock + 20) +
-           4 * (locations + processes) * grades * bands * k_nMaxDirectionLabels +
-           QXKlv::Setup::k_nMaxDirections * k_nTextBlock + processes * (2 * k_nTextBlock + 4);
-}
-
+// The ".ccs" payload of these counts (with at most three directions, no picture) fits the file.
 bool FitsFile(int locations, int grades, std::size_t bands, std::size_t processes)
 {
-    return PayloadBytes(locations, grades, static_cast<long long>(bands), static_cast<long long>(processes)) <=
-           static_cast<long long>(QXKlv::k_dwMaxPayloadSize);
+    return QXKlv::Setup::PayloadBytes(locations, static_cast<long long>(processes), grades, static_cast<long long>(bands),
+                                      k_nMaxDirectionLabels, 0) <= static_cast<long long>(QXKlv::k_dwMaxPayloadSize);
 }
 
 // band / envband: LABEL FROM TO UNITS DETECTION [peak] LIMIT...; the reason when refused.

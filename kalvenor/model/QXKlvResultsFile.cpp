@@ -23,9 +23,23 @@ int Saturate(long long value) { return value > INT_MAX ? INT_MAX : static_cast<i
 // ---------------------------------------------------------------------------------------------
 // Writer
 
+long long Results::ResultsPayloadBytes() const
+{
+    const long long rows = GetNumLocations() + GetNumProcessMeas();
+    const long long cells = rows * GetNumDirections();
+    const long long picture = IsPictureInResults() ? PictureBytes().GetNumElements() : 0;
+    return 12 * 4 + cells * GetNumBands() * 8 + GetNumGrades() * k_nWideBlock + GetNumBands() * (k_nWideBlock + 4) +
+           cells * 4 + picture + k_nMaxDirections * k_nWideBlock + k_nWideBlock + 2 * 4 + k_nWideBlock +
+           GetNumProcessMeas() * (2 * k_nWideBlock + 3 * 4) + GetNumLocations() * 4;
+}
+
 bool Results::BuildResultsPayload(ByteArray& payload)
 {
-    ByteStream p;
+    // Sized once: the table of a large job costs its own bytes, not twice as many.
+    ByteStream p(payload);
+    const long long size = ResultsPayloadBytes();
+    if (size > 0x7FFFFFFF || !p.Reserve(static_cast<int>(size)))
+        return false;
     const int numLocations = GetNumLocations();
     const int numProcessMeas = GetNumProcessMeas();
     const int numRows = numLocations + numProcessMeas;
@@ -124,7 +138,7 @@ bool Results::BuildResultsPayload(ByteArray& payload)
     ok = ok && AppendRows(p, numLocations, [&](ByteStream& row, int r) {
              return AppendFloat(row, f(r < m_arrLocations.GetNumElements() ? m_arrLocations[r].m_dRunningSpeed : 0.0));
          });
-    return ok && p.CopyTo(payload);
+    return ok && p.Finish();
 }
 
 bool Results::SaveToFile(const QXLib::Str& path, int* size)

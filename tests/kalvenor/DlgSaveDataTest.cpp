@@ -12,13 +12,13 @@ using DlgSaveDataTest = KlvTest::PageTest;
 
 TEST_F(DlgSaveDataTest, ASaveFolderThatCannotBeMadeIsNamedAndTheJobStays)
 {
+    Start(L"Kalvenor");
     app->GetResults()->SetSetup(QXKlv::Setup());
     const QXLib::Str folder = KlvFileMgr::GetSavedResultsFolder();
     ASSERT_TRUE(root.WriteFile(folder, "a file where the folder should be"));
     auto* save = new DlgSaveData(&host);
-    page = save;
     ASSERT_TRUE(save->CreateModeless());
-    const HWND hPage = save->m_hWnd;
+    hPage = save->m_hWnd;
     Pump();
 
     auto ok = std::make_shared<QueryAnswerer>(QueryDlg::eKeyOk);

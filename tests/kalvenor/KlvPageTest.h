@@ -1,7 +1,7 @@
 #pragma once
 // The world of a test of one acceptance-check page: the framework's test world with the
-// program's own texts and templates in its resource library, a host window for the page and
-// the program's application started as Kalvenor.
+// program's own texts and templates in its resource library, a host window for the page, and
+// the program's application once a test starts it under an executable's name.
 
 #include <filesystem>
 #include <fstream>
@@ -31,16 +31,10 @@ protected:
         WriteLibrary("dialogs.txt", Resource("common/dialogs.txt") + Resource("Klv_shared/dialogs.txt"));
         LoadLibrary();
         ASSERT_TRUE(host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 320, 240}, nullptr, 0));
-        Ce::SetModuleFileName(L"/opt/Kalvenor");
-        KlvApp::ResetEditionForTest();
-        app = std::make_unique<KlvApp>(L"Klv");
-        app->OnStarted();
     }
     void TearDown() override
     {
-        if (page && ::IsWindow(page->m_hWnd))
-            page->DestroyWindow();
-        Pump();
+        DestroyPage();
         host.DestroyWindow();
         app.reset();
         Ce::SetModuleFileName(L"");
@@ -48,9 +42,25 @@ protected:
         FrameworkTest::TearDown();
     }
 
+    // The application of the executable of that name (the edition follows it).
+    void Start(const wchar_t* exe)
+    {
+        Ce::SetModuleFileName(std::wstring(L"/opt/") + exe);
+        KlvApp::ResetEditionForTest();
+        app = std::make_unique<KlvApp>(L"Klv");
+        app->OnStarted();
+    }
+    // The page under test (hPage), when it still lives; pages delete themselves once destroyed.
+    void DestroyPage()
+    {
+        if (hPage && ::IsWindow(hPage))
+            ::DestroyWindow(hPage);
+        Pump();
+    }
+
     std::unique_ptr<KlvApp> app;
     CWnd host;
-    CWnd* page = nullptr; // the page under test, destroyed at the end when it still lives
+    HWND hPage = nullptr;
 };
 
 } // namespace KlvTest

@@ -2,9 +2,10 @@
 // by the document. A refused file leaves the parameter set, the arrays and the document as
 // they were; an accepted file writes, reads and writes again to the same bytes, and every
 // channel of an accepted group saves and loads back as a group. Time stands still (virtual
-// clock), so the written date is the same in every file.
+// clock, back at its start for each input), so the written date is the same in every file.
 
 #include <string>
+#include <vector>
 
 #include "FRFDoc.h"
 #include "FRFParams.h"
@@ -46,14 +47,27 @@ void Prefill(Curves& c)
     }
 }
 
+// What the prefilled reader state writes; the same for every input.
+const std::string& PrefilledBytes(QXFRFFile& file)
+{
+    static const std::string s_bytes = [&file] {
+        FRFParams params;
+        params.m_dTrigLevel = 0.25;
+        Curves curves;
+        Prefill(curves);
+        return Written(file, params, curves, k_szScratch);
+    }();
+    return s_bytes;
+}
+
 void CheckFileReader(QXFRFFile& file)
 {
+    const std::string& before = PrefilledBytes(file);
+    QXFuzz::Check(!before.empty(), "a prefilled file does not write");
     FRFParams params;
     params.m_dTrigLevel = 0.25;
     Curves curves;
     Prefill(curves);
-    const std::string before = Written(file, params, curves, k_szScratch);
-    QXFuzz::Check(!before.empty(), "a prefilled file does not write");
     if (!file.Read(k_szInput, params, curves.points, curves.magnitude, curves.phase, curves.coherence)) {
         QXFuzz::Check(Written(file, params, curves, k_szScratch) == before, "a refused file changed the object");
         return;
@@ -67,16 +81,30 @@ void CheckFileReader(QXFRFFile& file)
     QXFuzz::Check(Written(file, again, read, k_szSecond) == first, "write, read and write give other bytes");
 }
 
-// Every channel of the document saved, the parameter set with it.
-std::string Saved(FRFDoc& doc)
+// The document as the user sees it: the parameter set (as its setup file) and every channel's
+// arrays and scales.
+struct DocState {
+    std::string strParams;
+    std::vector<long> values;
+    std::vector<double> scales;
+    bool operator==(const DocState&) const = default;
+};
+
+DocState Snapshot(FRFDoc& doc)
 {
-    std::string all;
+    DocState state;
+    QXFuzz::RemoveFile(k_szScratch);
+    QXFuzz::Check(doc.SaveSetupFile(k_szScratch), "the document's setup cannot be saved");
+    state.strParams = QXFuzz::GetFile(k_szScratch);
     for (int c = 0; c < FRFDoc::k_nNumChannels; ++c) {
-        QXFuzz::RemoveFile(k_aszSaved[c]);
-        QXFuzz::Check(doc.SaveDataFile(c, k_aszSaved[c]), "a channel of the document cannot be saved");
-        all += QXFuzz::GetFile(k_aszSaved[c]) + '\n';
+        for (QXLib::Array<long>* a : {&doc.GetMagnitude(c), &doc.GetPhase(c), &doc.GetCoherence(c))) {
+            state.values.push_back(a->GetNumElements());
+            for (int i = 0; i < a->GetNumElements(); ++i)
+                state.values.push_back((*a)[i]);
+        }
+        state.scales.insert(state.scales.end(), {doc.GetMagnitudeScale(c), doc.GetPhaseScale(c), doc.GetCoherenceScale(c)});
     }
-    return all;
+    return state;
 }
 
 void CheckGroupLoading(const std::uint8_t* data, std::size_t size)
@@ -85,15 +113,19 @@ void CheckGroupLoading(const std::uint8_t* data, std::size_t size)
     doc.SetNumLines(3, 100);
     doc.GetMagnitude(0)[4] = 1234;
     doc.SetMagnitudeScale(0, 0.001);
-    // The measured X file of the group, from the document as it stands.
-    QXFuzz::Check(doc.SaveDataFile(0, k_szGroupX), "the group's X file cannot be saved");
+    // The measured X file of the group, from the document as it stands; the same every time.
+    static const bool s_bGroupX = [&doc] { return doc.SaveDataFile(0, k_szGroupX); }();
+    QXFuzz::Check(s_bGroupX, "the group's X file cannot be saved");
     QXFuzz::PutFile(k_szGroupY, data, size);
-    const std::string before = Saved(doc);
+    const DocState before = Snapshot(doc);
     if (!doc.LoadDataFile(k_szGroupY)) {
-        QXFuzz::Check(Saved(doc) == before, "a refused group changed the document");
+        QXFuzz::Check(Snapshot(doc) == before, "a refused group changed the document");
         return;
     }
-    Saved(doc);
+    for (int c = 0; c < FRFDoc::k_nNumChannels; ++c) {
+        QXFuzz::RemoveFile(k_aszSaved[c]);
+        QXFuzz::Check(doc.SaveDataFile(c, k_aszSaved[c]), "a channel of the document cannot be saved");
+    }
     FRFDoc reloaded;
     QXFuzz::Check(reloaded.LoadDataFile(k_aszSaved[1]), "a saved group does not load");
 }
@@ -104,10 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool s_bVirtual = [] {
         QXLib::Clock::SetVirtual(true);
-        QXLib::Clock::ResetVirtual();
         return true;
     }();
     (void)s_bVirtual;
+    QXLib::Clock::ResetVirtual(); // the same date in every written file of every input
     QXFuzz::UseDeviceRoot();
     QXFuzz::PutFile(k_szInput, data, size);
     QXFRFFile file(L"FRF");

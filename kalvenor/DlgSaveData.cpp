@@ -43,6 +43,7 @@ UINT SaveReport(const KlvJobSave::Result& saved)
         return full ? k_nSaveFailedFull : k_nSaveFailed;
     }
 }
+constexpr UINT k_nFolderFailed = 2117;
 constexpr DWORD k_nBusyDelayMs = 2000;
 constexpr std::uint32_t k_nAfterSaveMs = 500;
 
@@ -113,9 +114,24 @@ bool DlgSaveData::ExportCsv(const QXLib::Str& path)
     return results != nullptr && KlvResultsCsv::Write(*results, path);
 }
 
+bool DlgSaveData::MakeFolderOf(const QXLib::Str& path)
+{
+    const QXLib::Str folder = QXLib::FileSys::GetFolder(path);
+    if (QXLib::FileSys::IsFolder(folder) || QXLib::FileSys::CreateFolder(folder))
+        return true;
+    QXLOG(2, "DlgSaveData: folder %s cannot be made", folder.ToLPCSTR());
+    QXLib::Str text;
+    text.LoadStringW(k_nFolderFailed);
+    QueryDlg::MsgBox(QXLib::FmtStr(text.c_str(), folder.c_str()), MB_OK);
+    FocusList();
+    return false;
+}
+
 bool DlgSaveData::Save(const QXLib::Str& path)
 {
     QXKlv::Results* results = GetKlvResults();
+    if (!MakeFolderOf(path))
+        return false;
     KlvJobSave::Result saved{KlvJobSave::eResultsFailed, ERROR_SUCCESS};
     {
         AutoPatienceDlg busy(this, k_nSavingText, k_nBusyDelayMs);

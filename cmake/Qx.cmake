@@ -8,8 +8,22 @@ if(QX_WERROR)
   target_compile_options(qx_warnings INTERFACE -Werror)
 endif()
 
+# The fuzz harnesses share the sanitizer build: every object also carries libFuzzer's coverage
+# (only the harnesses link its main), so one clang build serves the sanitizer tests and the
+# harnesses. Line tables (-g1) keep the reports' stacks symbolised; no optimisation, which would
+# cost half as much compile time again.
+if(QX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QX_FUZZ needs clang (fuzz/run.sh configures it)")
+  endif()
+  set(QX_SANITIZE ON)
+endif()
 if(QX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
+  set(qx_sanitizers address,undefined)
+  if(QX_FUZZ)
+    set(qx_sanitizers fuzzer-no-link,${qx_sanitizers})
+  endif()
+  add_compile_options(-fsanitize=${qx_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -39,6 +39,11 @@ set(QX_PCH_STD_HEADERS
 # A target of its own compiles each one; it needs a source file, an empty one.
 set(QX_PCH_SOURCE ${CMAKE_BINARY_DIR}/qx_pch_empty.cpp)
 file(CONFIGURE OUTPUT ${QX_PCH_SOURCE} CONTENT "")
+# ccache compiles every file that uses a precompiled header unless told that is safe to cache.
+if(QX_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
 if(QX_PCH)
   add_library(qx_pch_library OBJECT ${QX_PCH_SOURCE})
   target_link_libraries(qx_pch_library PRIVATE qx_warnings)

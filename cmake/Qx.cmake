@@ -14,7 +14,7 @@ endif()
 # cost half as much compile time again.
 if(QX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "QX_FUZZ needs clang (fuzz/run.sh configures it)")
+    message(FATAL_ERROR "QX_FUZZ needs clang (scripts/configure-sanitize.sh configures it)")
   endif()
   set(QX_SANITIZE ON)
 endif()

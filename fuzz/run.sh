@@ -10,8 +10,9 @@
 # The harnesses live in the sanitizer build, build-sanitize/ (QX_FUZZ_BUILD overrides), which
 # `QX_SANITIZE=1 scripts/test.sh` configures the same way (scripts/configure-sanitize.sh), so
 # after it the harnesses are already built. Corpora grow in build-sanitize/corpus/<harness>/,
-# findings land in build-sanitize/findings/<harness>/ with the log of each run beside them. Inputs kept in fuzz/regressions/<harness>/ (findings that were
-# fixed) join the corpus of their harness.
+# findings land in build-sanitize/findings/<harness>/ with the log of each run beside them.
+# Inputs kept in fuzz/regressions/<harness>/ (findings that were fixed) join the corpus of their
+# harness.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD

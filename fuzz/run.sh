@@ -8,44 +8,23 @@
 #                                     SECONDS, QX_FUZZ_JOBS at a time (default 3)
 #   fuzz/run.sh keep [HARNESS...]     minimise each harness's grown corpus into fuzz/corpus/<harness>/
 #
-# The build lives in build-fuzz/ (QX_FUZZ_BUILD overrides). Corpora grow in
-# build-fuzz/corpus/<harness>/, findings land in build-fuzz/findings/<harness>/ with the log
-# of each run beside them. The minimised corpora of earlier campaigns (fuzz/corpus/<harness>/)
-# and the inputs of fixed findings (fuzz/regressions/<harness>/) join the corpus of their
-# harness, so a quick run replays what the campaigns reached. A text format's harness fuzzes
-# with its dictionary, fuzz/dict/<harness>.dict.
+# The harnesses live in the sanitizer build, build-sanitize/ (QX_FUZZ_BUILD overrides), which
+# `QX_SANITIZE=1 scripts/test.sh` configures the same way (scripts/configure-sanitize.sh), so
+# after it the harnesses are already built. Corpora grow in build-sanitize/corpus/<harness>/,
+# findings land in build-sanitize/findings/<harness>/ with the log of each run beside them. The
+# minimised corpora of earlier campaigns (fuzz/corpus/<harness>/) and the inputs of fixed
+# findings (fuzz/regressions/<harness>/) join the corpus of their harness, so a quick run
+# replays what the campaigns reached. A text format's harness fuzzes with its dictionary,
+# fuzz/dict/<harness>.dict.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-BUILD=${QX_FUZZ_BUILD:-$ROOT/build-fuzz}
+BUILD=${QX_FUZZ_BUILD:-$ROOT/build-sanitize}
 JOBS=${QX_FUZZ_JOBS:-3}
 MODE=${1:-}
 
-install_clang() {
-  scripts/install-deps.sh
-  local packages=(clang-16 libclang-rt-16-dev llvm-16)
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update
-  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-}
-
 build() {
-  install_clang
-  local flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
-  local launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE= \
-        -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 "${launcher[@]}" \
-        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-        -DQX_FUZZ=ON -DQX_BUILD_TESTS=OFF >/dev/null
+  scripts/configure-sanitize.sh "$BUILD" >/dev/null
   cmake --build "$BUILD" --target fuzzers -j "${QX_FUZZ_BUILD_JOBS:-4}"
   seeds
 }

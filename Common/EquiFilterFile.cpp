@@ -5,7 +5,11 @@
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,12 +28,32 @@ std::vector<std::string> Lines(const QXLib::Str& text)
     return lines;
 }
 
-// A whole line as an integer; false for anything else.
+// A whole line as an integer (blanks around it allowed); false for anything else, also for
+// a number out of the int range.
 bool ReadInt(const std::vector<std::string>& lines, std::size_t i, int& value)
 {
-    int v = 0;
+    if (i >= lines.size())
+        return false;
+    const char* text = lines[i].c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return false;
     char rest = 0;
-    if (i >= lines.size() || std::sscanf(lines[i].c_str(), "%d %c", &v, &rest) != 1)
+    if (std::sscanf(end, " %c", &rest) == 1)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// A coefficient: the number at the start of the line, read as a single-precision number; the
+// rest of the line is not looked at (stored files may carry a note after it). Infinities,
+// NaN and numbers beyond the single-precision range are no coefficients.
+bool ReadCoefficient(const std::vector<std::string>& lines, std::size_t i, double& value)
+{
+    float v = 0.0f;
+    if (i >= lines.size() || std::sscanf(lines[i].c_str(), "%g", &v) != 1 || !std::isfinite(v))
         return false;
     value = v;
     return true;
@@ -63,12 +87,7 @@ bool EquiFilterFile::Read(const QXLib::Str& sensorName, CoefficientBlock& block)
     }
     bool ok = true;
     for (int i = 0; i < count; ++i) {
-        float value = 0.0f;
-        char rest = 0;
-        const std::size_t line = static_cast<std::size_t>(i) + 2;
-        if (line < lines.size() && std::sscanf(lines[line].c_str(), "%g %c", &value, &rest) == 1) {
-            block.adCoefficients[i] = value;
-        } else {
+        if (!ReadCoefficient(lines, static_cast<std::size_t>(i) + 2, block.adCoefficients[i])) {
             QXLOG(2, L"%s, Read cooef %d error", fileName.c_str(), i);
             ok = false;
         }

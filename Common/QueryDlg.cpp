@@ -72,7 +72,7 @@ RECT WindowRectIn(HWND parent, HWND control)
 
 } // namespace
 
-QueryDlg::QueryDlg(CWnd* parent) : ToolDialog(k_nTemplateId, parent, DLG_MODAL), m_pPlacementParent(parent)
+QueryDlg::QueryDlg(CWnd* parent) : ToolDialog(k_nTemplateId, parent, DLG_MODAL)
 {
     for (UINT& label : m_anCustomLabels)
         label = k_nEmptyKeyText;

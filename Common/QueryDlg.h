@@ -102,7 +102,6 @@ private:
     static void MapMessageBoxType(UINT type, int& queryType, int& defaultKey);
 
     int m_nDefaultKey = 0;
-    CWnd* m_pPlacementParent;
     QXLib::Str m_strMessage;
     QXLib::Str m_strTitle;
     UINT m_anCustomLabels[k_nMaxCustomButtons];

@@ -38,11 +38,6 @@ const UnitConversion k_astTranslations[] = {
 
 } // namespace
 
-SensorDefinitionHelper::SensorDefinitionHelper()
-    : m_pTranslations(k_astTranslations), m_nTranslations(static_cast<int>(std::size(k_astTranslations)))
-{
-}
-
 const SensorUnitInfo& SensorDefinitionHelper::GetSensorUnitInfo(SensorDefinition::SensorUnits units) const
 {
     int wanted = units;

@@ -23,7 +23,7 @@ class SensorDefinitionHelper {
 public:
     using OriginSet = QXLib::Flags<SensorDefinition::SensorDefinitionOrigin>;
 
-    SensorDefinitionHelper();
+    SensorDefinitionHelper() = default;
     virtual ~SensorDefinitionHelper() = default;
 
     // The row of the units (14 .. 23 as EU); the first row, with an error line, when none.
@@ -46,8 +46,4 @@ public:
     static bool TranslateSensorUnits(const SensorDefinition& sensor, SensorDefinition::SensorUnits& units,
                                      double& sensitivity);
     static double GetTranslatedSensitivity(const SensorDefinition& sensor);
-
-private:
-    const UnitConversion* m_pTranslations;
-    int m_nTranslations;
 };

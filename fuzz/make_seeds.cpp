@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "BmpCodec.h"
+#include "FRFParams.h"
 #include "KlvReaderCheck.h"
+#include "QXFRFFile.h"
 #include "QXLibRegistry.h"
 #include "QXLibZLib.h"
 #include "QXMtCsv.h"
@@ -165,6 +167,42 @@ void WavSeeds()
     std::filesystem::remove(path);
 }
 
+void FrfSeeds()
+{
+    const wchar_t* const path = L"\\Internal Disk\\FRF\\seed.csv";
+    QXFuzz::MakeFolder(L"\\Internal Disk\\FRF");
+    QXFRFFile file(L"FRF");
+    FRFParams params;
+    QXLib::Array<double> points, magnitude, phase, coherence;
+    for (QXLib::Array<double>* a : {&points, &magnitude, &phase, &coherence})
+        a->SetNumElements(4);
+    for (int i = 0; i < 4; ++i) {
+        points[i] = 12.5 * i;
+        magnitude[i] = 0.25 + i;
+        phase[i] = -45.0 * i;
+        coherence[i] = 1.0 - 0.1 * i;
+    }
+    QXFuzz::Check(file.Write(path, params, points, magnitude, phase, coherence), "FRF file not written");
+    Seed("frf_file", "measurement", QXFuzz::GetFile(path));
+    params.SetInputChannels(FRFParams::eCH1CH2CH3);
+    QXLib::Array<double> none;
+    QXFuzz::Check(file.Write(path, params, none, none, none, none), "FRF setup not written");
+    Seed("frf_file", "setup", QXFuzz::GetFile(path));
+}
+
+// Text files of the readers that have no writer of their own, in the forms they are met.
+void TextSeeds()
+{
+    Seed("operator_list", "latin1", "Bob\nAnn\n  Eve  \n\n\xC9mile");
+    Seed("operator_list", "utf16", std::string("\xFF\xFE\x41\x01u\0k\0a\0s\0z\0\n\0B\0o\0b\0", 22));
+    Seed("operator_list", "utf8", "\xEF\xBB\xBF\xC5\x81ukasz\r\nBob\r\n");
+    Seed("equi_filter", "three", "1\r\n3\r\n0.5\r\n1.25 dB\r\n-2\r\nignored\r\n");
+    Seed("sensor_file", "two", "# sensors\nShop hammer; 2; N; 2.25; 0; On; 2\nProbe; 1; um; 8; -1.5; Off; 3\n");
+    Seed("status_text", "plain", "Choose the pump's setup");
+    Seed("status_text", "utf8", "\xEF\xBB\xBFPumpe w\xC3\xA4hlen\r\n\tZeile 2 &Taste");
+    Seed("job_info", "fields", std::string("ACME Ltd\0Pump 7\0J. Smith", 24));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -184,5 +222,7 @@ int main(int argc, char** argv)
     RegistrySeeds();
     ZlibSeeds();
     WavSeeds();
+    FrfSeeds();
+    TextSeeds();
     return 0;
 }

@@ -6,43 +6,25 @@
 #   fuzz/run.sh campaign SECONDS [HARNESS...]
 #                                     build, then fuzz each harness (all when none is named) for
 #                                     SECONDS, QX_FUZZ_JOBS at a time (default 3)
+#   fuzz/run.sh keep [HARNESS...]     minimise each harness's grown corpus into fuzz/corpus/<harness>/
 #
-# The build lives in build-fuzz/ (QX_FUZZ_BUILD overrides). Corpora grow in
-# build-fuzz/corpus/<harness>/, findings land in build-fuzz/findings/<harness>/ with the log
-# of each run beside them. Inputs kept in fuzz/regressions/<harness>/ (findings that were
-# fixed) join the corpus of their harness.
+# The harnesses live in the sanitizer build, build-sanitize/ (QX_FUZZ_BUILD overrides), which
+# `QX_SANITIZE=1 scripts/test.sh` configures the same way (scripts/configure-sanitize.sh), so
+# after it the harnesses are already built. Corpora grow in build-sanitize/corpus/<harness>/,
+# findings land in build-sanitize/findings/<harness>/ with the log of each run beside them. The
+# minimised corpora of earlier campaigns (fuzz/corpus/<harness>/) and the inputs of fixed
+# findings (fuzz/regressions/<harness>/) join the corpus of their harness, so a quick run
+# replays what the campaigns reached. A text format's harness fuzzes with its dictionary,
+# fuzz/dict/<harness>.dict.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-BUILD=${QX_FUZZ_BUILD:-$ROOT/build-fuzz}
+BUILD=${QX_FUZZ_BUILD:-$ROOT/build-sanitize}
 JOBS=${QX_FUZZ_JOBS:-3}
 MODE=${1:-}
 
-install_clang() {
-  scripts/install-deps.sh
-  local packages=(clang-16 libclang-rt-16-dev llvm-16)
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update
-  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-}
-
 build() {
-  install_clang
-  local flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
-  local launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE= \
-        -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 "${launcher[@]}" \
-        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-        -DQX_FUZZ=ON -DQX_BUILD_TESTS=OFF >/dev/null
+  scripts/configure-sanitize.sh "$BUILD" >/dev/null
   cmake --build "$BUILD" --target fuzzers -j "${QX_FUZZ_BUILD_JOBS:-4}"
   seeds
 }
@@ -62,12 +44,15 @@ seeds() {
   for f in platform/acq/scenarios/*.txt; do
     [ -e "$f" ] && cp "$f" "$corpus/scenario/"
   done
-  if [ -d fuzz/regressions ]; then
-    for d in fuzz/regressions/*/; do
+  mkdir -p "$corpus/example_job"
+  cp kalvenor/example/ExampleJob.txt "$corpus/example_job/"
+  for kept in fuzz/corpus fuzz/regressions; do
+    [ -d "$kept" ] || continue
+    for d in "$kept"/*/; do
       mkdir -p "$corpus/$(basename "$d")"
       cp "$d"* "$corpus/$(basename "$d")/" 2>/dev/null || true
     done
-  fi
+  done
 }
 
 harnesses() {
@@ -105,8 +90,9 @@ campaign_one() {
   local h=$1 seconds=$2
   local findings=$BUILD/findings/$h
   mkdir -p "$findings" "$BUILD/corpus/$h"
-  local start=$SECONDS rc=0
-  "$BUILD/fuzz/fuzz_$h" "$BUILD/corpus/$h" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  local start=$SECONDS rc=0 dict=()
+  [ -f "fuzz/dict/$h.dict" ] && dict=(-dict="fuzz/dict/$h.dict")
+  "$BUILD/fuzz/fuzz_$h" "$BUILD/corpus/$h" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$findings/run.log" 2>&1 || rc=$?
   local ran=$((SECONDS - start))
   if [ $rc -eq 0 ]; then
@@ -135,6 +121,22 @@ campaign() {
   return $failed
 }
 
+# The grown corpus of each harness, minimised (-merge=1) into a fresh fuzz/corpus/<harness>/.
+keep() {
+  local list=("$@")
+  [ ${#list[@]} -eq 0 ] && mapfile -t list < <(harnesses)
+  for h in "${list[@]}"; do
+    local kept=fuzz/corpus/$h
+    rm -rf "$kept.new"
+    mkdir -p "$kept.new"
+    "$BUILD/fuzz/fuzz_$h" -merge=1 -rss_limit_mb=2048 -timeout=25 "$kept.new" "$BUILD/corpus/$h" \
+        >"$BUILD/keep_$h.log" 2>&1 || { echo "fuzz $h: merge failed (log: $BUILD/keep_$h.log)"; rm -rf "$kept.new"; return 1; }
+    rm -rf "$kept"
+    mv "$kept.new" "$kept"
+    echo "fuzz $h: kept $(find "$kept" -type f | wc -l) inputs, $(du -sk "$kept" | cut -f1) kB"
+  done
+}
+
 case "$MODE" in
   build) build ;;
   quick) build && quick ;;
@@ -145,5 +147,6 @@ case "$MODE" in
     build
     campaign "$secs" "$@"
     ;;
-  *) echo "usage: fuzz/run.sh build | quick | campaign SECONDS [HARNESS...]" >&2; exit 2 ;;
+  keep) shift; keep "$@" ;;
+  *) echo "usage: fuzz/run.sh build | quick | campaign SECONDS [HARNESS...] | keep [HARNESS...]" >&2; exit 2 ;;
 esac

@@ -53,7 +53,7 @@ QXKlv::Results& EmptyResults()
 
 DlgManualEntry::DlgManualEntry(int nMeasIdx, int nReturnID, CWnd* pParent, int eKind, int eAlarmRegion,
                                const QXLib::Str& strUnits)
-    : ToolDialog(k_nTemplateId, pParent, DLG_PAGE), m_pParent(pParent), m_nReturnID(nReturnID), m_nMeasIdx(nMeasIdx),
+    : ToolDialog(k_nTemplateId, pParent, DLG_PAGE), m_nReturnID(nReturnID), m_nMeasIdx(nMeasIdx),
       m_eKind(eKind), m_strUnits(strUnits), m_eAlarmRegion(eAlarmRegion), m_pResults(GetKlvResults())
 {
     if (m_pResults == nullptr)

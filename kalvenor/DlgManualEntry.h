@@ -59,7 +59,6 @@ private:
     CStatic m_stcUnits;
     CStatic m_stcLabel;
     CFont m_fntValue;
-    CWnd* m_pParent;
     int m_nReturnID;
     int m_nMeasIdx;
     bool m_bInTimer = false;

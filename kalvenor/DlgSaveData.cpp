@@ -105,9 +105,24 @@ bool DlgSaveData::ExportCsv(const QXLib::Str& path)
     return results != nullptr && KlvResultsCsv::Write(*results, path);
 }
 
+bool DlgSaveData::MakeFolderOf(const QXLib::Str& path)
+{
+    const QXLib::Str folder = QXLib::FileSys::GetFolder(path);
+    if (QXLib::FileSys::IsFolder(folder) || QXLib::FileSys::CreateFolder(folder))
+        return true;
+    QXLOG(2, "DlgSaveData: folder %s cannot be made", folder.ToLPCSTR());
+    QXLib::Str text;
+    text.LoadStringW(IDS_FOLDER_FAILED);
+    QueryDlg::MsgBox(QXLib::FmtStr(text.c_str(), folder.c_str()), MB_OK);
+    FocusList();
+    return false;
+}
+
 bool DlgSaveData::Save(const QXLib::Str& path)
 {
     QXKlv::Results* results = GetKlvResults();
+    if (!MakeFolderOf(path))
+        return false;
     KlvJobSave::Result saved{KlvJobSave::eResultsFailed, ERROR_SUCCESS};
     {
         AutoPatienceDlg busy(this, IDS_SAVING, k_nBusyDelayMs);

@@ -3,7 +3,8 @@
 // save folder, proposes a name, asks what to do with an existing file (overwrite, a numbered
 // copy beside it, or cancel), writes the results file, turns the job's temporary spectra into
 // CSV files and, when the setup asks for it, writes the results CSV beside the results file.
-// A results file that cannot be written is reported and the page stays with the job intact.
+// A results file that cannot be written, or a save folder that cannot be made, is reported and
+// the page stays with the job intact.
 
 #include "KlvFileMgr.h"
 
@@ -32,6 +33,8 @@ public:
     static bool FindFreeCopyName(const QXLib::Str& path, QXLib::Str& freePath);
 
 private:
+    // The folder of path exists or is made; false, with a message naming it, when it cannot be.
+    bool MakeFolderOf(const QXLib::Str& path);
     // Writes the results file and what goes with it; false (with a message) when the results
     // file was not written.
     bool Save(const QXLib::Str& path);

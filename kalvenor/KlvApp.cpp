@@ -9,6 +9,7 @@
 #include "QXCommonSetup.h"
 #include "QXFileMgr.h"
 #include "QXLibDeviceFolders.h"
+#include "QXLibDevicePath.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "QXLibTime.h"
@@ -36,16 +37,21 @@ QXLib::Str FolderWithoutRoot(const QXLib::Str& path)
 } // namespace
 
 // Separators, reserved and control characters and the dots of ".." become "_"; blanks
-// trimmed; length bounded.
-QXLib::Str KlvApp::CleanJobField(QXLib::Str field)
+// trimmed; at most 32 characters and maxBytes bytes on the host, no character split.
+QXLib::Str KlvApp::CleanJobField(QXLib::Str field, int maxBytes)
 {
     field.Trim();
     QXLib::Str clean;
+    int bytes = 0;
     for (int i = 0; i < field.GetLength() && clean.GetLength() < k_nMaxJobFieldChars; ++i) {
         const wchar_t c = field[i];
         const bool reserved = c < 0x20 || c == 0x7F || std::wcschr(L"\\/:*?\"<>|", c) != nullptr;
         const bool dotPair = c == L'.' && ((i + 1 < field.GetLength() && field[i + 1] == L'.') || (i > 0 && field[i - 1] == L'.'));
-        clean += (reserved || dotPair) ? L'_' : c;
+        const wchar_t kept = (reserved || dotPair) ? L'_' : c;
+        bytes += static_cast<int>(QXLib::Str(kept, 1).ToUtf8().size());
+        if (bytes > maxBytes)
+            break;
+        clean += kept;
     }
     clean.Trim();
     return clean.IsEmpty() ? QXLib::Str(L"@") : clean;
@@ -137,10 +143,15 @@ void KlvApp::SetSavedFolder(const QXLib::Str& path)
 
 QXLib::Str KlvApp::GetJobFolder()
 {
-    const JobFields job = GetJobFields();
-    const QXLib::Str date = QXLib::Time::Now().ToLocal().ToStr(L"DDMSYYYY");
-    return QXLib::Str(L"Saved\\") + CleanJobField(job.strClient) + L"-" + CleanJobField(job.strMachine) + L"-" + date +
-           L"-" + CleanJobField(job.strTechnician);
+    return QXLib::Str(L"Saved\\") + MakeJobFolderName(GetJobFields(), QXLib::Time::Now().ToLocal().ToStr(L"DDMSYYYY"));
+}
+
+QXLib::Str KlvApp::MakeJobFolderName(const JobFields& job, const QXLib::Str& date)
+{
+    // Three fields share what the date and the three dashes leave of a host name.
+    const int fieldBytes = (QXLib::k_nMaxNameBytes - static_cast<int>(date.ToUtf8().size()) - 3) / 3;
+    return CleanJobField(job.strClient, fieldBytes) + L"-" + CleanJobField(job.strMachine, fieldBytes) + L"-" + date +
+           L"-" + CleanJobField(job.strTechnician, fieldBytes);
 }
 
 KlvApp::JobFields KlvApp::GetJobFields()

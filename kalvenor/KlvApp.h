@@ -6,6 +6,7 @@
 
 #include "QXKlvResults.h"
 #include "QXLibDeviceFolders.h"
+#include "QXLibDevicePath.h"
 #include "QXLibSmartPtr.h"
 #include "QXLibStr.h"
 #include "ToolApp.h"
@@ -53,8 +54,12 @@ public:
     static QXLib::Str GetJobPageCaption(const QXLib::Str& pageCaption);
     static QXLib::Str GetSetupGroupName();
     static JobFields GetJobFields();
-    // A typed job field made safe for a folder name ("@" when nothing is left).
-    static QXLib::Str CleanJobField(QXLib::Str field);
+    // A typed job field made safe for a folder name ("@" when nothing is left), at most
+    // maxBytes bytes in the host's UTF-8 form.
+    static QXLib::Str CleanJobField(QXLib::Str field, int maxBytes = QXLib::k_nMaxNameBytes);
+    // "client-machine-date-technician" of the cleaned fields, a name the host file system
+    // takes however long the typed fields are.
+    static QXLib::Str MakeJobFolderName(const JobFields& job, const QXLib::Str& date);
 
     // The current results; empty before start-up and after exit.
     QXLib::SmartPtr<QXKlv::Results>& GetResults() { return m_spResults; }

@@ -39,6 +39,11 @@ bool KlvFileMgr::ReadFolderStatusText(QXLib::Str& text)
 {
     QXLib::Str folder;
     GetFolderPath(folder, eCurrentFolder);
+    return ReadStatusFile(folder, text);
+}
+
+bool KlvFileMgr::ReadStatusFile(const QXLib::Str& folder, QXLib::Str& text)
+{
     const QXLib::Str path = QXLib::FileSys::Join(folder, k_szStatusFile);
     if (!QXLib::FileSys::IsFile(path) || QXLib::FileSys::GetFileSize(path) > k_nMaxStatusFileBytes)
         return false;

@@ -23,8 +23,11 @@ public:
     // cannot be made.
     int GoBack() override;
 
-    // The text of "StatusBar.txt" in the current folder; false when there is none.
+    // The text of "StatusBar.txt" in the current folder; false (text unchanged) when there is
+    // none.
     bool ReadFolderStatusText(QXLib::Str& text);
+    // The same for a given folder.
+    static bool ReadStatusFile(const QXLib::Str& folder, QXLib::Str& text);
     // The save page and the stored-results page start with one status text and then show the
     // keys' hint of the keypad layout in use.
     bool InitWithStatus(UINT initialText);

@@ -1,6 +1,8 @@
 #pragma once
 // The operator list "OperatorID.txt": one operator ID per line ("\n" between lines), read and
-// written whole. A missing file is an empty list.
+// written whole. A missing file is an empty list. The file may be 8-bit (Latin-1) or, with a
+// byte-order mark, UTF-16LE or UTF-8; a rewrite keeps the encoding it was read in (8-bit
+// becomes UTF-16LE only when an ID needs it), so every other entry comes back as it was read.
 
 #include <vector>
 
@@ -26,8 +28,12 @@ public:
     bool Remove(const QXLib::Str& id) const;
 
 private:
-    // The file's text and its lines; a missing file gives none. False when unreadable.
-    bool Read(QXLib::Str& text, std::vector<QXLib::Str>& lines) const;
+    enum class Encoding { eLatin1, eUtf16, eUtf8 };
+
+    // The file's text, its lines and its encoding; a missing file gives none. False when
+    // unreadable.
+    bool Read(QXLib::Str& text, std::vector<QXLib::Str>& lines, Encoding& encoding) const;
+    bool Write(const QXLib::Str& text, Encoding encoding) const;
 
     QXLib::Str m_strPath;
 };

@@ -16,7 +16,7 @@ public:
     enum TriggerSlope { eSlopePositive = 0, eSlopeNegative = 1 };
     enum ActiveMemory { eMemoryInternal = 0, eMemoryCard = 1, eMemorySDCard = 2 };
     enum DateFormat { eDateDDMMYYYY = 0, eDateMMDDYYYY = 1, eDateYYYYMMDD = 2 };
-    enum IcpMode { eIcpAutomatic = 0, eIcpOff = 1, eIcpOn = 2 };
+    enum IcpMode : int { eIcpAutomatic = 0, eIcpOff = 1, eIcpOn = 2 };
     enum FrequencyUnits { eFreqHz = 0, eFreqCPM = 1, eFreqOrders = 2 };
     enum MachineSpeed { eMachineNormal = 0, eMachineSlow = 1, eMachineAuto = 2 };
     enum DisplayUpdates { eUpdatesSingle = 0, eUpdatesMultiple = 1, eUpdatesContinuous = 2 };

@@ -33,6 +33,7 @@ constexpr int k_anRowLabel[QXMtCsv::k_nNumStdRows] = {
     -1, -1, -1, -1, 36, 37, 38, 39, 40, 41, -1, -1, -1, -1, -1, -1, 54, 55,
 };
 constexpr int k_nRowNumLines = 25;
+constexpr int k_nMinExtRoom = 64;
 constexpr int k_nLabelNumSamples = 24;
 
 // Callers must not change it; it lives until the program ends.
@@ -67,7 +68,7 @@ bool IsMissing(const QXMtCsv::Param* pParam)
 
 } // namespace
 
-QXMtCsv::QXMtCsv() : m_eLineMode(eLINE_NONE)
+QXMtCsv::QXMtCsv() : m_nNumExtParms(0), m_eLineMode(eLINE_NONE)
 {
     if (!InitStdRows())
         QXLOG_VERIFY();
@@ -102,7 +103,7 @@ QXMtCsv::Param* QXMtCsv::FindStdRow(const char* label)
 QXMtCsv::Param* QXMtCsv::FindExtParam(const char* label)
 {
     const QXLib::Str strLabel(label);
-    for (int i = 0; i < m_astcExtParms.GetNumElements(); ++i) {
+    for (int i = 0; i < m_nNumExtParms; ++i) {
         if (m_astcExtParms[i].Matches(strLabel))
             return &m_astcExtParms[i];
     }
@@ -216,24 +217,45 @@ void QXMtCsv::SetParam(const Param& param)
         pParam->m_astcValues = param.m_astcValues;
         return;
     }
-    if (!m_astcExtParms.Append(param))
-        QXLOG(2, "Error m_astcExtParms.SetNumElements(%d)", m_astcExtParms.GetNumElements() + 1);
+    if (!AppendExtParam(param))
+        QXLOG(2, "Error m_astcExtParms.SetNumElements(%d)", m_nNumExtParms + 1);
+}
+
+bool QXMtCsv::AppendExtParam(const Param& param)
+{
+    if (m_nNumExtParms == INT_MAX)
+        return false;
+    if (m_nNumExtParms < m_astcExtParms.GetNumElements()) {
+        m_astcExtParms[m_nNumExtParms++] = param;
+        return true;
+    }
+    const Param copy(param); // param may be one of ours, which the resize moves
+    const int room = m_astcExtParms.GetNumElements();
+    const int grown = room < k_nMinExtRoom ? k_nMinExtRoom : room > INT_MAX / 2 ? INT_MAX : 2 * room;
+    if (!m_astcExtParms.SetNumElements(grown))
+        return false;
+    m_astcExtParms[m_nNumExtParms++] = copy;
+    return true;
 }
 
 void QXMtCsv::AddBlankExtParams(int count)
 {
     Param stcBlank("", QXLib::Str(""));
-    while (m_astcExtParms.GetNumElements() % k_nNumStdRows != 0) {
-        if (!m_astcExtParms.Append(stcBlank))
+    while (m_nNumExtParms % k_nNumStdRows != 0) {
+        if (!AppendExtParam(stcBlank))
             return;
     }
     for (int i = 0; i < count; ++i) {
-        if (!m_astcExtParms.Append(stcBlank))
+        if (!AppendExtParam(stcBlank))
             return;
     }
 }
 
-void QXMtCsv::ClearExtParams() { m_astcExtParms.RemoveAll(); }
+void QXMtCsv::ClearExtParams()
+{
+    m_astcExtParms.RemoveAll();
+    m_nNumExtParms = 0;
+}
 
 void QXMtCsv::RenameParam(const char* label, const QXLib::Str& newLabel)
 {
@@ -303,7 +325,7 @@ int QXMtCsv::GetSizeInBytes()
 {
     long long nBytes = static_cast<long long>(sizeof(QXMtCsv));
     nBytes += static_cast<long long>(m_strCurLabel.GetLength() + 1) * static_cast<long long>(sizeof(wchar_t));
-    nBytes += static_cast<long long>(m_astcStdParms.GetNumElements() + m_astcExtParms.GetNumElements()) * static_cast<long long>(sizeof(Param));
+    nBytes += static_cast<long long>(m_astcStdParms.GetNumElements() + m_nNumExtParms) * static_cast<long long>(sizeof(Param));
     for (int i = 0; i < m_astcTraces.GetNumElements(); ++i) {
         nBytes += static_cast<long long>(sizeof(Trace));
         nBytes += static_cast<long long>(m_astcTraces[i].GetNumSamples()) * static_cast<long long>(sizeof(double));

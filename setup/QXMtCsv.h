@@ -176,7 +176,6 @@ public:
     static bool IsValidCsvFile(const wchar_t* path);
 
     // Bounds on what a file may ask for, checked before anything grows.
-    // Arrays grow one element at a time, so the bounds also keep the copying small.
     static constexpr int k_nMaxTraces = 256;
     static constexpr int k_nMaxRowValues = 256;
     static constexpr int k_nMaxExtParams = 256;
@@ -212,6 +211,9 @@ private:
     bool EnsureTraceColumn(int col);
     // Takes over what a fresh reader parsed.
     bool TakeOver(QXMtCsv& parsed);
+    // Adds an extension parameter at the end; the room doubles when full, so n of them cost
+    // copying in proportion to n (a parameter is no cheap element to copy).
+    bool AppendExtParam(const Param& param);
 
     // The writer builds the whole text, then hands it to disk in one atomic step.
     bool WriteLines(QXMtCsvLineBuf& out);
@@ -224,7 +226,8 @@ private:
     bool CheckTraceSizes();
 
     QXLib::Array<Param> m_astcStdParms; // exactly 58; row i is parameter line i
-    QXLib::Array<Param> m_astcExtParms; // in order of creation
+    QXLib::Array<Param> m_astcExtParms; // in order of creation; the first m_nNumExtParms are used
+    int m_nNumExtParms;                 // the rest is spare room
     QXLib::Array<Trace> m_astcTraces;   // in column order
     QXLib::Str m_strCurLabel;           // label whose value cells the reader is taking
     int m_eLineMode;                    // the reader's kind of line from row 60 on

@@ -88,6 +88,7 @@ bool QXMtCsv::TakeOver(QXMtCsv& parsed)
 {
     m_astcStdParms = parsed.m_astcStdParms;
     m_astcExtParms = parsed.m_astcExtParms;
+    m_nNumExtParms = parsed.m_nNumExtParms;
     m_astcTraces = parsed.m_astcTraces;
     m_strCurLabel = parsed.m_strCurLabel;
     m_eLineMode = parsed.m_eLineMode;
@@ -245,8 +246,8 @@ bool QXMtCsv::AddCell(const char* text, int row, int col, bool headerOnly)
 bool QXMtCsv::AddParamCell(const char* text, int row, int col)
 {
     if (IsLabelColumn(row, col)) {
-        if (FindParam(text) == nullptr && m_astcExtParms.GetNumElements() >= k_nMaxExtParams) {
-            QXLOG(2, "Too many parameters: %d", m_astcExtParms.GetNumElements() + 1);
+        if (FindParam(text) == nullptr && m_nNumExtParms >= k_nMaxExtParams) {
+            QXLOG(2, "Too many parameters: %d", m_nNumExtParms + 1);
             return false;
         }
         // The label cell gives the parameter one empty value before its value cell is read.

@@ -115,7 +115,7 @@ bool QXMtCsv::WriteParamLine(QXMtCsvLineBuf& out, int row)
     bOk = bOk && AppendParamCell(out, QXLib::Str());
 
     // Extension parameter k sits on line k mod 58, in column group k div 58.
-    for (int k = row; k < m_astcExtParms.GetNumElements() && bOk; k += k_nNumStdRows) {
+    for (int k = row; k < m_nNumExtParms && bOk; k += k_nNumStdRows) {
         const Param& stcExt = m_astcExtParms[k];
         bOk = AppendParamCell(out, stcExt.m_strLabel) && AppendParamCell(out, stcExt.GetValueText()) && AppendParamCell(out, QXLib::Str());
     }

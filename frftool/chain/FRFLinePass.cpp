@@ -67,9 +67,9 @@ __attribute__((always_inline)) inline void Lines(int n, const double* __restrict
         const double mag = Inverted ? yy / cross : cross / yy;
         const bool shown = !Inverted || cross >= kTiny * yy;
         const double phase = FRFFastMath::Atan2(im, re) * degrees;
-        magnitude[i] = valid & shown & IsFinite(mag) ? mag : 0.0;
-        coherence[i] = valid & IsFinite(coh) ? coh : 0.0;
-        phaseDeg[i] = valid & IsFinite(phase) ? phase : 0.0;
+        magnitude[i] = (valid & shown & IsFinite(mag)) ? mag : 0.0;
+        coherence[i] = (valid & IsFinite(coh)) ? coh : 0.0;
+        phaseDeg[i] = (valid & IsFinite(phase)) ? phase : 0.0;
     }
 }
 

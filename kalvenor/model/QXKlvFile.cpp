@@ -4,6 +4,7 @@
 #include "QXKlvFile.h"
 
 #include <cstring>
+#include <memory>
 
 #include "QXLibFile.h"
 #include "QXLibFileSys.h"
@@ -78,10 +79,7 @@ bool ComputeDigest(const ByteArray& payload, unsigned char digest[k_nDigestSize]
 bool CompressPayload(const ByteArray& payload, ByteArray& compressed)
 {
     QXLib::CompressZLib zipped(k_nCompressMode, payload);
-    if (!zipped.IsValid())
-        return false;
-    compressed = zipped;
-    return compressed.GetNumElements() == zipped.GetNumElements();
+    return zipped.IsValid() && compressed.SetFromBuffer(zipped.GetBufferPtrRO(), zipped.GetNumElements());
 }
 
 bool MakeHeader(u32 version, u32 setupWord, const ByteArray& payload, FileHeader& header)
@@ -135,28 +133,24 @@ int ReadContainerFile(const QXLib::Str& path, u32 minVersion, u32 maxVersion, bo
         (!file.Read(body.GetBufferPtr(), static_cast<std::uint32_t>(bodySize), &got, -1) || got != bodySize))
         return eFileCannotRead;
 
-    ByteArray inflated;
-    const bool compressed = alwaysInflate || read.m_dwCompressed == 1;
-    if (compressed) {
+    std::unique_ptr<QXLib::InflateZLib> unzipped;
+    if (alwaysInflate || read.m_dwCompressed == 1) {
         // Refuse before allocating: a size no real file has, or more than zlib can expand to.
         if (read.m_dwPayloadSize > k_dwMaxPayloadSize ||
             read.m_dwPayloadSize > bodySize * k_nMaxInflateRatio + 64)
             return eFileCannotInflate;
-        QXLib::InflateZLib unzipped(read.m_dwPayloadSize, body);
-        if (!unzipped.IsValid() && read.m_dwPayloadSize > 0)
+        unzipped = std::make_unique<QXLib::InflateZLib>(read.m_dwPayloadSize, body);
+        if (!unzipped->IsValid() && read.m_dwPayloadSize > 0)
             return eFileCannotInflate;
-        inflated = unzipped;
-        if (inflated.GetNumElements() != unzipped.GetNumElements())
-            return eFileCannotSize;
     }
-    const ByteArray& data = compressed ? inflated : body;
+    const ByteArray& data = unzipped ? *unzipped : body;
 
     unsigned char digest[k_nDigestSize];
     if (!ComputeDigest(data, digest) || std::memcmp(digest, read.m_abDigest, k_nDigestSize) != 0)
         return eFileBadPayload;
 
-    payload = data;
-    if (payload.GetNumElements() != data.GetNumElements())
+    // One copy, in one piece.
+    if (!payload.SetFromBuffer(data.GetBufferPtrRO(), data.GetNumElements()))
         return eFileCannotSize;
     header = read;
     return eFileOk;

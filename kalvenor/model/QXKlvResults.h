@@ -99,6 +99,8 @@ public:
     using Setup::SaveToFile; // the one-argument form stays the setup writer
     bool SaveToFile(const QXLib::Str& path, int* size);
     int EstimateSizeOnDisk();
+    // The bytes of the payload the writer makes of this object.
+    long long ResultsPayloadBytes() const;
 
     // Grade of a value against the one-sided limit ladder; -1 when none (also for NaN).
     int CalcGrade(int row, int dir, int band, double value) const;

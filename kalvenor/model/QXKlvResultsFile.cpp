@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <climits>
+#include <cstring>
 
 #include "QXKlvFile.h"
 #include "QXKlvResults.h"
@@ -23,9 +24,23 @@ int Saturate(long long value) { return value > INT_MAX ? INT_MAX : static_cast<i
 // ---------------------------------------------------------------------------------------------
 // Writer
 
+long long Results::ResultsPayloadBytes() const
+{
+    const long long rows = GetNumLocations() + GetNumProcessMeas();
+    const long long cells = rows * GetNumDirections();
+    const long long picture = IsPictureInResults() ? PictureBytes().GetNumElements() : 0;
+    return 12 * 4 + cells * GetNumBands() * 8 + GetNumGrades() * k_nWideBlock + GetNumBands() * (k_nWideBlock + 4) +
+           cells * 4 + picture + k_nMaxDirections * k_nWideBlock + k_nWideBlock + 2 * 4 + k_nWideBlock +
+           GetNumProcessMeas() * (2 * k_nWideBlock + 3 * 4) + GetNumLocations() * 4;
+}
+
 bool Results::BuildResultsPayload(ByteArray& payload)
 {
-    ByteStream p;
+    // Sized once: the table of a large job costs its own bytes, not twice as many.
+    ByteStream p(payload);
+    const long long size = ResultsPayloadBytes();
+    if (size > 0x7FFFFFFF || !p.Reserve(static_cast<int>(size)))
+        return false;
     const int numLocations = GetNumLocations();
     const int numProcessMeas = GetNumProcessMeas();
     const int numRows = numLocations + numProcessMeas;
@@ -47,27 +62,25 @@ bool Results::BuildResultsPayload(ByteArray& payload)
     if (!ok)
         return false;
 
-    QXLOG(0, "Results::SaveToFile Writing results");
-    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) {
+    // A row's values or its grades, every band of every direction; one lookup per direction.
+    const auto appendBands = [&](ByteStream& row, int r, bool grades) {
         bool rowOk = true;
-        for (int d = 0; rowOk && d < numDirections; ++d)
-            for (int b = 0; rowOk && b < numBands; ++b)
-                rowOk = AppendFloat(row, f(GetResult(r, d, b, nullptr)));
+        for (int d = 0; rowOk && d < numDirections; ++d) {
+            const Result* result = FindResult(r, d);
+            const int kept = result != nullptr ? result->m_arrGrades.GetNumElements() : 0;
+            for (int b = 0; rowOk && b < numBands; ++b) {
+                const Result::Grade g = b < kept ? result->m_arrGrades.GetBufferPtrRO()[b] : Result::Grade();
+                rowOk = grades ? AppendU32(row, static_cast<u32>(g.m_nGrade)) : AppendFloat(row, f(g.m_dValue));
+            }
+        }
         return rowOk;
-    });
+    };
+    QXLOG(0, "Results::SaveToFile Writing results");
+    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) { return appendBands(row, r, false); });
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing grades");
-    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) {
-        bool rowOk = true;
-        for (int d = 0; rowOk && d < numDirections; ++d)
-            for (int b = 0; rowOk && b < numBands; ++b) {
-                int grade = -1;
-                GetResult(r, d, b, &grade);
-                rowOk = AppendU32(row, static_cast<u32>(grade));
-            }
-        return rowOk;
-    });
+    ok = AppendRows(p, numRows, [&](ByteStream& row, int r) { return appendBands(row, r, true); });
     if (!ok)
         return false;
     QXLOG(0, "Results::SaveToFile Writing grade labels");
@@ -124,7 +137,7 @@ bool Results::BuildResultsPayload(ByteArray& payload)
     ok = ok && AppendRows(p, numLocations, [&](ByteStream& row, int r) {
              return AppendFloat(row, f(r < m_arrLocations.GetNumElements() ? m_arrLocations[r].m_dRunningSpeed : 0.0));
          });
-    return ok && p.CopyTo(payload);
+    return ok && p.Finish();
 }
 
 bool Results::SaveToFile(const QXLib::Str& path, int* size)
@@ -297,25 +310,27 @@ int Results::ParseResultsPayload(const ByteArray& p, u32 version, bool keepSetup
     if (m_arrLocations.GetNumElements() != numRows)
         QXLOG_VERIFY();
     const int numDirections = GetNumDirections();
-    for (int r = 0; r < numRows; ++r)
-        for (int d = 0; d < numDirections; ++d)
-            for (int b = 0; b < numBands; ++b) {
-                float value = 0.0f;
-                if (!ReadFloat(p, pos, value))
-                    return eFileBadPayload;
+    // Every row's values, then every row's grades; one lookup per direction.
+    for (const bool gradePart : {false, true})
+        for (int r = 0; r < numRows; ++r)
+            for (int d = 0; d < numDirections; ++d) {
                 Result* result = FindResult(r, d);
-                if (result != nullptr && b < result->m_arrGrades.GetNumElements())
-                    result->m_arrGrades[b].m_dValue = value;
-            }
-    for (int r = 0; r < numRows; ++r)
-        for (int d = 0; d < numDirections; ++d)
-            for (int b = 0; b < numBands; ++b) {
-                u32 grade = 0;
-                if (!ReadU32(p, pos, grade))
-                    return eFileBadPayload;
-                Result* result = FindResult(r, d);
-                if (result != nullptr && b < result->m_arrGrades.GetNumElements())
-                    result->m_arrGrades[b].m_nGrade = static_cast<int>(grade);
+                const int kept = result != nullptr ? result->m_arrGrades.GetNumElements() : 0;
+                for (int b = 0; b < numBands; ++b) {
+                    u32 word = 0;
+                    if (!ReadU32(p, pos, word))
+                        return eFileBadPayload;
+                    if (b >= kept)
+                        continue;
+                    Result::Grade& g = result->m_arrGrades.GetBufferPtr()[b];
+                    if (gradePart) {
+                        g.m_nGrade = static_cast<int>(word);
+                    } else {
+                        float value = 0.0f;
+                        std::memcpy(&value, &word, sizeof value);
+                        g.m_dValue = value;
+                    }
+                }
             }
     for (int g = 0; g < numGrades; ++g) {
         QXLib::Str label;

@@ -135,6 +135,9 @@ public:
 
     bool SaveToFile(const QXLib::Str& path);
     virtual int LoadFromFile(const QXLib::Str& path);
+    // The bytes of the payload of a ".ccs" file with these counts, as the writer lays it out.
+    static long long PayloadBytes(long long locations, long long processMeas, long long grades, long long bands,
+                                  long long directions, long long pictureBytes);
     QXLib::Str GetFileName() const { return m_strFileName; }
 
     void SetRunningSpeed(double rpm) { m_dRunningSpeed = rpm; }

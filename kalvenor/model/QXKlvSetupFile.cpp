@@ -11,6 +11,12 @@ namespace {
 constexpr int k_nWideBlock = 512;
 constexpr int k_nReservedArea = 512;
 constexpr int k_nReservedRestV7 = 432;
+// Everything before the reserved area: counts, flags, the narrow text block, dB references.
+constexpr long long k_nFixedPartBytes = 340 + k_nReservedArea;
+// Per band: two edges, units, detection, label, flags.
+constexpr long long k_nBandBytes = 5 * 4 + k_nWideBlock;
+// Per process measurement: label, type and region, units.
+constexpr long long k_nProcessBytes = 2 * k_nWideBlock + 4;
 
 
 } // namespace
@@ -18,13 +24,24 @@ constexpr int k_nReservedRestV7 = 432;
 // ---------------------------------------------------------------------------------------------
 // Writer
 
+long long Setup::PayloadBytes(long long locations, long long processMeas, long long grades, long long bands,
+                              long long directions, long long pictureBytes)
+{
+    return k_nFixedPartBytes + grades * k_nWideBlock + bands * k_nBandBytes +
+           4 * (locations + processMeas) * grades * bands * directions + pictureBytes + k_nMaxDirections * k_nWideBlock +
+           processMeas * k_nProcessBytes;
+}
+
 bool Setup::BuildPayload(ByteArray& payload) const
 {
-    ByteStream p;
     const int numRows = m_nLocations + m_nProcessMeas;
     const int numDirections = GetNumDirections();
     const int pictureSize = m_arrPicture.GetNumElements();
     const auto f = [](double v) { return static_cast<float>(v); };
+    const long long size = PayloadBytes(m_nLocations, m_nProcessMeas, m_nGrades, m_nBands, numDirections, pictureSize);
+    ByteStream p(payload);
+    if (size > 0x7FFFFFFF || !p.Reserve(static_cast<int>(size)))
+        return false;
 
     bool ok = AppendU32(p, m_dwUnitFamily) && AppendU32(p, m_dwOptionFlags) &&
               AppendU32(p, m_dwDirectionMask) && AppendFloat(p, f(m_adSensitivity[0])) &&
@@ -85,7 +102,7 @@ bool Setup::BuildPayload(ByteArray& payload) const
     }
     for (int i = 0; ok && i < m_nProcessMeas; ++i)
         ok = AppendString(p, GetProcessMeasUnits(i), k_nStringModeWide);
-    return ok && p.CopyTo(payload);
+    return ok && p.Finish();
 }
 
 bool Setup::SaveToFile(const QXLib::Str& path)

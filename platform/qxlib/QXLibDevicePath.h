@@ -35,6 +35,10 @@ bool ToHostPath(const Str& devicePath, std::filesystem::path& hostPath);
 // The names of a device path, in order, after the rules above (false when refused).
 bool SplitDevicePath(const Str& devicePath, std::vector<Str>& names);
 
+// The longest name a host file system takes, in bytes of the name's UTF-8 form (the device's
+// names map to the host in UTF-8).
+constexpr int k_nMaxNameBytes = 255;
+
 // A single name is acceptable on the device: not empty, no separator, no reserved character,
 // not "." or "..". Callers that build paths from typed or read names use it too.
 bool IsValidFileName(const Str& name);

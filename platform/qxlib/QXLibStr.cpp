@@ -81,6 +81,11 @@ Str Str::FromUtf8(const std::string& utf8)
             if ((nb & 0xC0) != 0x80) { good = false; break; }
             c = (c << 6) | (nb & 0x3F);
         }
+        // Only Unicode scalar values in their shortest form: an overlong form, a surrogate or a
+        // value beyond U+10FFFF is as malformed as a bad byte (UTF-16 could not hold it again).
+        static constexpr std::uint32_t k_anLowest[4] = {0, 0x80, 0x800, 0x10000};
+        if (good && (c < k_anLowest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
+            good = false;
         w += good ? static_cast<wchar_t>(c) : L'?';
         i += good ? static_cast<std::size_t>(extra) + 1 : 1;
     }

@@ -39,6 +39,8 @@ public:
     // Latin-1 text, valid while this string is unchanged.
     const char* ToLPCSTR() const;
     std::string ToUtf8() const;
+    // Each malformed byte, and a sequence that is no Unicode scalar value in its shortest
+    // form, becomes "?".
     static Str FromUtf8(const std::string& utf8);
 
     int GetLength() const { return static_cast<int>(m_s.size()); }

@@ -35,6 +35,39 @@ TEST(EquiFilterFile, GoodMissingAndBrokenFiles)
     EXPECT_EQ(nullptr, EquiFilterFile(L"..\\Internal Disk\\Acc1").GetCoefficients());
 }
 
+TEST(EquiFilterFile, CoefficientsAreFiniteSinglePrecisionNumbersBeforeAnyNote)
+{
+    QXTest::TempDeviceRoot root;
+    struct Case {
+        const char* name;
+        const char* text;
+        int count; // 0: no filter
+        double first;
+    };
+    const Case cases[] = {
+        {"Note", "1\n2\n0.5 dB at 10 Hz\n-1.5\t(low)\n", 2, 0.5},
+        {"Nan", "1\n1\nnan\n", 0, 0.0},
+        {"Inf", "1\n2\n0.5\n-inf\n", 0, 0.0},
+        {"BeyondFloat", "1\n1\n1e39\n", 0, 0.0},
+        {"HugeCount", "1\n99999999999\n0.5\n", 0, 0.0},
+        {"HugeVersion", "4294967297\n1\n0.5\n", 0, 0.0},
+        {"CountWithText", "1\n1 coefficient\n0.5\n", 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(root.WriteFile(QXLib::Str(L"\\Internal Disk\\") + QXLib::Str(c.name) + L"_eq.dat", c.text));
+        EquiFilterFile::CoefficientBlock block;
+        block.nCount = 7;
+        block.adCoefficients[5] = 3.0;
+        EXPECT_EQ(EquiFilterFile::Read(QXLib::Str(c.name), block), c.count != 0) << c.name;
+        EXPECT_EQ(block.nCount, c.count) << c.name;
+        EXPECT_EQ(block.adCoefficients[0], c.first) << c.name;
+        EXPECT_EQ(block.adCoefficients[5], 0.0) << c.name;
+    }
+    EquiFilterFile::CoefficientBlock block;
+    ASSERT_TRUE(EquiFilterFile::Read(L"Note", block));
+    EXPECT_EQ(block.adCoefficients[1], -1.5);
+}
+
 TEST(FixedInputRanges, RangesPerUnits)
 {
     QXLib::Array<QXAqe::InputRange> ranges;

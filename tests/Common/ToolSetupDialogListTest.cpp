@@ -83,14 +83,14 @@ TEST_F(ToolSetupDialogListTest, ActiveRowTextIsLaidOverTheRowOnceItChanges)
     QXDialogScroller& scroller = page->GetActiveItemScroller();
     ASSERT_TRUE(::IsWindow(scroller.m_hWnd));
     EXPECT_EQ(page->list.m_hWnd, ::GetParent(scroller.m_hWnd));
-    EXPECT_EQ(L"Averages", scroller.GetText());
+    EXPECT_EQ(QXLib::Str(L"Averages"), scroller.GetText());
     RECT shown{};
     scroller.GetClientRect(&shown);
     EXPECT_TRUE(::IsRectEmpty(&shown)) << "hidden until the active row changes";
     EXPECT_FALSE(::IsWindowVisible(scroller.m_hWnd));
 
     ASSERT_TRUE(page->list.SelectItemByIndex(1));
-    EXPECT_EQ(L"A rather long label", scroller.GetText());
+    EXPECT_EQ(QXLib::Str(L"A rather long label"), scroller.GetText());
     // Over the label column only: the value beside it stays in sight.
     RECT row{};
     ASSERT_TRUE(page->list.GetItemRect(1, &row, LVIR_LABEL));

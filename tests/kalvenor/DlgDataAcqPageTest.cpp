@@ -16,9 +16,8 @@
 #include "QXAqeEngine.h"
 #include "QXCommonSetup.h"
 #include "QXLibFileSys.h"
+#include "KlvPageTest.h"
 #include "QueryAnswerer.h"
-#include "KlvTestResources.h"
-#include "ToolTestFixture.h"
 
 using namespace Kalvenor;
 
@@ -28,43 +27,29 @@ constexpr double k_dG = 9.80665;
 constexpr double k_dRpm = 1500.0; // 25 Hz
 const wchar_t* const kTempFolder = L"\\Internal Disk\\Analyser\\Kalv";
 
-// A file of the program's resource data.
 // Velocity RMS in mm/s of an acceleration sine of the given peak (g) and frequency.
 double VelocityRms(double peakG, double hz) { return peakG * k_dG * 1000.0 / (2.0 * std::numbers::pi * hz) / std::sqrt(2.0); }
 
-class DlgDataAcqPageTest : public ToolTest::FrameworkTest {
+class DlgDataAcqPageTest : public KlvTest::PageTest {
 protected:
     void SetUp() override
     {
-        FrameworkTest::SetUp();
-        // The program's own texts and templates in the test library.
-        WriteLibrary("strings_9.txt", KlvResource("common/strings_9.txt") + KlvResource("Klv_shared/strings_9.txt") + "2031\tKalvenor\n");
-        WriteLibrary("dialogs.txt", KlvResource("common/dialogs.txt") + KlvResource("Klv_shared/dialogs.txt"));
-        LoadLibrary();
-        Ce::SetModuleFileName(L"/opt/Kalvenor");
-        KlvApp::ResetEditionForTest();
-        app = std::make_unique<KlvApp>(L"Klv");
-        app->OnStarted();
+        PageTest::SetUp();
+        Start(L"Kalvenor");
         QXAqe::Engine::Instance()->ResetSimulation();
         QXAqe::Engine::Instance()->SetMachine(Machine());
         MakeSetup();
-        ASSERT_TRUE(host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 320, 240}, nullptr, 0));
         answerer = std::make_shared<QueryAnswerer>(QueryDlg::eKeyOk);
         Ce::SetInputSource(answerer);
     }
     void TearDown() override
     {
-        if (page && ::IsWindow(hPage))
-            page->DestroyWindow();
-        Pump();
-        host.DestroyWindow();
+        DestroyPage();
         QXAqe::Engine::Instance()->ResetSimulation();
         DataAcquisition::Simulated().ResetForTests();
         QXCommonSetup::Instance()->SetSpeedMeas(QXCommonSetup::eSpeedMeasInactive);
         QXCommonSetup::Instance()->SetTriggerSetup(QXCommonSetup::eTriggerFixed);
-        app.reset();
-        Ce::SetModuleFileName(L"");
-        FrameworkTest::TearDown();
+        PageTest::TearDown();
     }
     static QXAqe::Machine Machine()
     {
@@ -117,11 +102,8 @@ protected:
     }
     QXKlv::Results& Results() { return *app->GetResults(); }
 
-    std::unique_ptr<KlvApp> app;
     std::shared_ptr<QueryAnswerer> answerer;
-    CWnd host;
     DlgDataAcq* page = nullptr;
-    HWND hPage = nullptr;
     QXTest::VirtualClock clock;
 };
 

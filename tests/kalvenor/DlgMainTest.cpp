@@ -12,42 +12,15 @@
 #include "KlvApp.h"
 #include "QXLibDevicePath.h"
 #include "QXLibFileSys.h"
+#include "KlvPageTest.h"
 #include "QueryAnswerer.h"
-#include "KlvTestResources.h"
-#include "ToolTestFixture.h"
 
 using namespace Kalvenor;
 
 namespace {
 
-class DlgMainTest : public ToolTest::FrameworkTest {
+class DlgMainTest : public KlvTest::PageTest {
 protected:
-    void SetUp() override
-    {
-        FrameworkTest::SetUp();
-        WriteLibrary("strings_9.txt", KlvResource("common/strings_9.txt") + KlvResource("Klv_shared/strings_9.txt") + "2031\tKalvenor\n");
-        WriteLibrary("dialogs.txt", KlvResource("common/dialogs.txt") + KlvResource("Klv_shared/dialogs.txt"));
-        LoadLibrary();
-        ASSERT_TRUE(host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 320, 240}, nullptr, 0));
-    }
-    void TearDown() override
-    {
-        if (page && ::IsWindow(hPage))
-            page->DestroyWindow();
-        Pump();
-        host.DestroyWindow();
-        app.reset();
-        Ce::SetModuleFileName(L"");
-        KlvApp::ResetEditionForTest();
-        FrameworkTest::TearDown();
-    }
-    void Start(const wchar_t* exe)
-    {
-        Ce::SetModuleFileName(std::wstring(L"/opt/") + exe);
-        KlvApp::ResetEditionForTest();
-        app = std::make_unique<KlvApp>(L"Klv");
-        app->OnStarted();
-    }
     void Folder(const wchar_t* name) { ASSERT_TRUE(QXLib::FileSys::CreateFolder(app->GetBaseFolder() + L"\\" + name)); }
     void Open()
     {
@@ -64,10 +37,7 @@ protected:
         return items;
     }
 
-    std::unique_ptr<KlvApp> app;
-    CWnd host;
     DlgMain* page = nullptr;
-    HWND hPage = nullptr;
 };
 
 TEST_F(DlgMainTest, StoredMeasurementsThenTheGroupsByNameWithoutSaved)

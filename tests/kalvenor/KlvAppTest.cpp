@@ -122,6 +122,25 @@ TEST_F(KlvAppTest, JobFieldsAreMadeSafeForAFolderName)
         EXPECT_EQ(KlvApp::CleanJobField(c.typed), QXLib::Str(c.clean)) << QXLib::Str(c.typed).ToUtf8();
 }
 
+// Fields of 32 characters of several bytes each would make a name over the host's 255 bytes,
+// and nothing of the job could be saved.
+TEST_F(KlvAppTest, AJobFolderNameIsOneTheHostFileSystemTakes)
+{
+    struct Case {
+        wchar_t typed;
+        std::size_t fieldChars;
+    };
+    for (const Case& c : {Case{L'\u20AC', 27}, Case{L'\U0001F600', 20}, Case{L'\u00E9', 32}, Case{L'x', 32}}) {
+        KlvApp::JobFields job;
+        job.strClient = job.strMachine = job.strTechnician = QXLib::Str(c.typed, 40);
+        const QXLib::Str name = KlvApp::MakeJobFolderName(job, L"07Mar2025");
+        SCOPED_TRACE(name.ToUtf8());
+        EXPECT_LE(name.ToUtf8().size(), static_cast<std::size_t>(QXLib::k_nMaxNameBytes));
+        EXPECT_EQ(name.Left(static_cast<int>(c.fieldChars) + 1), QXLib::Str(c.typed, static_cast<int>(c.fieldChars)) + L"-");
+        EXPECT_TRUE(QXLib::FileSys::CreateFolder(QXLib::Str(L"\\Internal Disk\\Saved\\") + name));
+    }
+}
+
 TEST_F(KlvAppTest, JobFolderJoinsTheFieldsAndTheDate)
 {
     auto app = StartedAs(L"Rotavik");

@@ -68,3 +68,31 @@ TEST_F(KlvOperatorListTest, AFileThatCannotBeReadChangesNothing)
     EXPECT_FALSE(m_list.Remove(L"Bob"));
     EXPECT_EQ(m_root.ReadFile(m_strPath + L"\\inner"), "x");
 }
+
+// Every entry that is not removed comes back as it was read, whatever the file's encoding.
+TEST_F(KlvOperatorListTest, ChangesKeepEveryOtherEntryAsItWasRead)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        bool add; // else remove
+        const wchar_t* id;
+        std::vector<QXLib::Str> after;
+        std::string start; // how the rewritten file starts
+    };
+    const std::string utf16Lukasz("\xFF\xFE\x41\x01u\0k\0a\0s\0z\0", 14);
+    const Case cases[] = {
+        {"UTF-16 list, add", utf16Lukasz, true, L"Eve", {L"\u0141ukasz", L"Eve"}, "\xFF\xFE"},
+        {"UTF-8 list with a mark, remove", "\xEF\xBB\xBF\xC5\x81" "a\n", false, L"Bob", {L"\u0141a"}, "\xEF\xBB\xBF\xC5\x81"},
+        {"8-bit list, add beyond Latin-1", "Bob\n\xE9ve", true, L"\u0141ukasz", {L"Bob", L"\u00E9ve", L"\u0141ukasz"}, "\xFF\xFE"},
+        {"8-bit list that would start like a mark", "Bob\n\xEF\xBB\xBFx", false, L"Bob", {L"\u00EF\u00BB\u00BFx"}, "\xFF\xFE"},
+        {"a line with a CR of its own", "A\r\r\nBob", false, L"bob", {L"A\r"}, "A\r\r\n"},
+        {"8-bit list stays 8-bit", "Bob\n\xE9ve\n", true, L"Ann", {L"Bob", L"\u00E9ve", L"Ann"}, "Bob\n\xE9ve\n\nAnn"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_root.WriteFile(m_strPath, c.file));
+        EXPECT_TRUE(c.add ? m_list.Add(c.id) : m_list.Remove(c.id)) << c.what;
+        EXPECT_EQ(Entries(), c.after) << c.what;
+        EXPECT_EQ(m_root.ReadFile(m_strPath).substr(0, c.start.size()), c.start) << c.what;
+    }
+}

@@ -1,11 +1,13 @@
 // The in-memory model: standard rows, lookups, extension parameters, traces and equality.
 
+#include "QXLibMem.h"
 #include "QXMtCsv.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using QXLib::Str;
 using Param = QXMtCsv::Param;
@@ -267,4 +269,21 @@ TEST(QXMtCsvModel, SizeEstimateCountsSamplesAfterTrimming)
         pTrace->AddSample(i);
     EXPECT_EQ(nEmpty + static_cast<int>(sizeof(QXMtCsv::Trace)) + 10 * 8, csv.GetSizeInBytes());
     EXPECT_TRUE(csv.HasTraceData());
+}
+
+// Extension parameters arrive one at a time (the FRF file writer sets about a hundred). The
+// array's room grows geometrically, so they cost allocations in proportion to their number:
+// within 20 per parameter every one is kept, where growing by one copied every parameter again.
+TEST(QXMtCsvModel, ExtensionParametersCostAllocationsInProportionToTheirNumber)
+{
+    constexpr int k_nParams = 250;
+    QXMtCsv csv;
+    QXLib::Mem::Instance()->FailAllocationAfter(20 * k_nParams);
+    for (int i = 0; i < k_nParams; ++i)
+        csv.SetParam(("Ext " + std::to_string(i)).c_str(), static_cast<double>(i));
+    csv.AddBlankExtParams(3);
+    QXLib::Mem::Instance()->FailAllocationAfter(0);
+    for (int i = 0; i < k_nParams; ++i)
+        EXPECT_EQ(csv.GetInt(("Ext " + std::to_string(i)).c_str()), i) << i;
+    EXPECT_TRUE(csv.IsValueMissing("Ext 250"));
 }

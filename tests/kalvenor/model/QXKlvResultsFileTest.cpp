@@ -342,3 +342,24 @@ TEST_F(QXKlvResultsFile, CorruptFilesGiveTheirCodeAndChangeNothing)
     ASSERT_TRUE(WriteRaw(k_szPath, 0x01000004, cut));
     ExpectRefused(QXKlv::eFileBadPayload);
 }
+
+// The writer sizes the payload once, from the shape of the job: the size it reserves is the size
+// it writes, for the picture in or out of the file and with or without process measurements.
+TEST_F(QXKlvResultsFile, ThePayloadIsSizedOnceFromTheShapeOfTheJob)
+{
+    for (const bool withPicture : {false, true}) {
+        Results job(k_szFolder);
+        FillJob(job);
+        withPicture ? job.SetPictureInResults() : job.ClearPictureInResults();
+        ASSERT_TRUE(job.SaveToFile(k_szPath, nullptr));
+        EXPECT_EQ(PayloadOf(k_szPath).GetNumElements(), job.ResultsPayloadBytes()) << withPicture;
+    }
+    Results plain(k_szFolder);
+    KlvSetup triaxial;
+    triaxial.SetTriaxial();
+    triaxial.SetNumLocations(40);
+    triaxial.SetNumBands(9);
+    plain.SetSetup(triaxial);
+    ASSERT_TRUE(plain.SaveToFile(k_szPath, nullptr));
+    EXPECT_EQ(PayloadOf(k_szPath).GetNumElements(), plain.ResultsPayloadBytes());
+}

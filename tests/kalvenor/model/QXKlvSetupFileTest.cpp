@@ -125,6 +125,49 @@ TEST(QXKlvSetupStream, UnitsAreLittleEndianAndBounded)
     EXPECT_EQ(nearEnd, 5);
 }
 
+// Built in place with an exact reservation, the payload never moves and needs no copy; without
+// one the room doubles, and finishing trims the array to the bytes written either way.
+TEST(QXKlvSetupStream, AReservedStreamBuildsInPlace)
+{
+    ByteArray target;
+    target.Append(static_cast<unsigned char>(9)); // emptied first
+    QXKlv::ByteStream exact(target);
+    ASSERT_TRUE(exact.Reserve(12));
+    const unsigned char* start = target.GetBufferPtrRO();
+    for (u32 i = 0; i < 3; ++i)
+        ASSERT_TRUE(KlvSetup::AppendU32(exact, i));
+    EXPECT_EQ(target.GetBufferPtrRO(), start);
+    ASSERT_TRUE(exact.Finish());
+    EXPECT_EQ(target.GetBufferPtrRO(), start);
+    ASSERT_EQ(target.GetNumElements(), 12);
+    EXPECT_EQ(target[8], 2);
+    EXPECT_FALSE(exact.Reserve(4)) << "less room than is written";
+
+    ByteArray grown;
+    QXKlv::ByteStream doubling(grown);
+    ASSERT_TRUE(KlvSetup::AppendFill(doubling, 7, 1000));
+    EXPECT_EQ(grown.GetNumElements(), 1000);
+    ASSERT_TRUE(KlvSetup::AppendFill(doubling, 8, 1));
+    EXPECT_EQ(grown.GetNumElements(), 2000);
+    ASSERT_TRUE(doubling.Finish());
+    ASSERT_EQ(grown.GetNumElements(), 1001);
+    EXPECT_EQ(grown[1000], 8);
+}
+
+// The setup writer's reservation is the size it writes, for every part of the layout.
+TEST_F(QXKlvSetupFile, ThePayloadIsSizedOnceFromTheCounts)
+{
+    KlvSetup s;
+    FillRich(s);
+    ASSERT_TRUE(s.SaveToFile(k_szPath));
+    ByteArray picture;
+    int valid = 0;
+    ASSERT_TRUE(s.GetPicture(picture, valid));
+    EXPECT_EQ(PayloadOf(k_szPath).GetNumElements(),
+              KlvSetup::PayloadBytes(s.GetNumLocations(), s.GetNumProcessMeas(), s.GetNumGrades(), s.GetNumBands(),
+                                     s.GetNumDirections(), picture.GetNumElements()));
+}
+
 TEST(QXKlvSetupStream, StringBlocksAreFullWidthAndCut)
 {
     QXKlv::ByteStream out;

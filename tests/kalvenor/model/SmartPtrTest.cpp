@@ -39,7 +39,8 @@ TEST(SmartPtr, HoldsAndReleasesWithTheLastReference)
         EXPECT_EQ(object->GetSmartPtrRefCnt(), 2);
         second = object; // the same pointee: count unchanged
         EXPECT_EQ(object->GetSmartPtrRefCnt(), 2);
-        second = second;
+        const QXLib::SmartPtr<Counted>& self = second; // a self-assignment the compiler lets pass
+        second = self;
         EXPECT_EQ(object->GetSmartPtrRefCnt(), 2);
         second = nullptr;
         EXPECT_TRUE(second.IsNull());

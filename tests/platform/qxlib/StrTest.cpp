@@ -56,6 +56,24 @@ TEST(Str, NarrowTextIsLatin1)
     EXPECT_EQ(std::wstring(L"V\u00e4rde"), Str::FromUtf8("V\xc3\xa4rde").W());
 }
 
+// What UTF-16 cannot hold again is no character: a value beyond U+10FFFF, a surrogate (a pair
+// of them would come back as another character) and an overlong form are malformed bytes.
+TEST(Str, Utf8ReadsOnlyUnicodeScalarValues)
+{
+    struct Case {
+        std::string utf8;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"\xF0\x9F\x98\x80", L"\U0001F600"},   {"\xF4\x8F\xBF\xBF", L"\U0010FFFF"},
+        {"\xF6\xA9\xA9\xA9x", L"????x"},         {"\xF4\x90\x80\x80", L"????"},
+        {"\xED\xA0\x80\xED\xB0\x80", L"??????"}, {"\xC0\x80", L"??"},
+        {"\xE0\x80\xAF", L"???"},                 {"\xEF\xBF\xBD", L"\uFFFD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Str::FromUtf8(c.utf8).W(), c.text) << c.utf8;
+}
+
 TEST(StrFormat, FollowsTheDevicePrintfMeaning)
 {
     struct Case { std::wstring got; std::wstring want; };

@@ -6,6 +6,8 @@
 #include "QXLibFileSys.h"
 #include "QueryAnswerer.h"
 
+using namespace Kalvenor;
+
 namespace {
 using DlgSaveDataTest = KlvTest::PageTest;
 } // namespace

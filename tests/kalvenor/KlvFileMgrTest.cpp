@@ -6,6 +6,8 @@
 #include "KlvFileMgr.h"
 #include "TestSupport.h"
 
+using namespace Kalvenor;
+
 TEST(KlvFileMgrStatusText, TheFolderFileOrTheTextAsItWas)
 {
     QXTest::TempDeviceRoot root;

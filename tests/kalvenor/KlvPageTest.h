@@ -15,6 +15,8 @@
 
 namespace KlvTest {
 
+using namespace Kalvenor; // the program's classes, as its pages name them
+
 // A file of the program's resource data.
 inline std::string Resource(const char* relative)
 {

@@ -101,7 +101,7 @@ protected:
     // Pumps the page and moves the clock to whatever the worker waits for, until pred holds.
     bool RunUntil(const std::function<bool()>& pred)
     {
-        return QXTest::RunUntil(pred, 3'600'000, [this] { Pump(); });
+        return QXTest::RunUntil(pred, 3'600'000, &FrameworkTest::Pump);
     }
     bool RunUntilCount(Msg m, int n) { return RunUntil([&] { return page->Count(m) >= n; }); }
 

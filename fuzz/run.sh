@@ -121,7 +121,9 @@ campaign() {
   return $failed
 }
 
-# The grown corpus of each harness, minimised (-merge=1) into a fresh fuzz/corpus/<harness>/.
+# The grown corpus of each harness, minimised (-merge=1) into a fresh fuzz/corpus/<harness>/: the
+# fewest inputs that reach every edge the campaigns reached (hit counts left out, which keeps
+# the kept corpora, and their replay in CI, small).
 keep() {
   local list=("$@")
   [ ${#list[@]} -eq 0 ] && mapfile -t list < <(harnesses)
@@ -129,11 +131,11 @@ keep() {
     local kept=fuzz/corpus/$h
     rm -rf "$kept.new"
     mkdir -p "$kept.new"
-    "$BUILD/fuzz/fuzz_$h" -merge=1 -rss_limit_mb=2048 -timeout=25 "$kept.new" "$BUILD/corpus/$h" \
+    "$BUILD/fuzz/fuzz_$h" -merge=1 -use_counters=0 -rss_limit_mb=2048 -timeout=25 "$kept.new" "$BUILD/corpus/$h" \
         >"$BUILD/keep_$h.log" 2>&1 || { echo "fuzz $h: merge failed (log: $BUILD/keep_$h.log)"; rm -rf "$kept.new"; return 1; }
     rm -rf "$kept"
     mv "$kept.new" "$kept"
-    echo "fuzz $h: kept $(find "$kept" -type f | wc -l) inputs, $(du -sk "$kept" | cut -f1) kB"
+    echo "fuzz $h: kept $(find "$kept" -type f | wc -l) inputs, $(du -sb "$kept" | cut -f1) bytes"
   done
 }
 

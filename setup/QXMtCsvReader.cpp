@@ -283,6 +283,11 @@ bool QXMtCsv::AddTraceCell(const char* text, int row, int col, bool headerOnly)
     // would carry nothing, and a written file could not give it back.
     if (!headerOnly && row >= k_nFirstDataRow && TakeStampLabel(text, col))
         return true;
+    // Nor does a stamp make a trace of its own: written files carry stamps only after data
+    // lines, so a trace with nothing else would not come back.
+    if (!headerOnly && row >= k_nFirstDataRow && (m_eLineMode == eLINE_RPM_STAMPS || m_eLineMode == eLINE_TIME_STAMPS) &&
+        col >= m_astcTraces.GetNumElements())
+        return true;
     if (!EnsureTraceColumn(col))
         return false;
     Trace& stcTrace = m_astcTraces[col];

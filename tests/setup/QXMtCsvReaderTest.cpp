@@ -325,6 +325,25 @@ TEST_F(QXMtCsvReader, StampLabelWithoutStampsMakesNoTrace)
     EXPECT_EQ(once, Rewritten(again));
 }
 
+TEST_F(QXMtCsvReader, AStampInAColumnWithoutATraceMakesNoTrace)
+{
+    QXMtCsv csv;
+    ASSERT_TRUE(ReadText(csv, ParamLines() + "Sensitivity, ,\nOffset, ,\nRPM Stamp,1490\nTime Stamp,1,2\n"));
+    EXPECT_EQ(1, csv.GetNumTraces());
+    EXPECT_EQ("Offset", Utf8(TraceAt(csv, 0).GetHeader().GetLabel()));
+    const std::string once = Rewritten(csv);
+    QXMtCsv again;
+    ASSERT_TRUE(ReadText(again, once));
+    EXPECT_EQ(once, Rewritten(again));
+
+    // Beside data, a stamp still reaches the trace of its column.
+    QXMtCsv data;
+    ASSERT_TRUE(ReadText(data, ParamLines() + "a,b\nA,B\n1,2\nRPM Stamp,1490,7\n"));
+    ASSERT_EQ(2, data.GetNumTraces());
+    EXPECT_TRUE(TraceAt(data, 1).m_bHasRpmStamp);
+    EXPECT_EQ(1490.0, TraceAt(data, 1).m_dRpmStamp);
+}
+
 TEST_F(QXMtCsvReader, QuotedTextsReadBackWhole)
 {
     QXMtCsv written;

@@ -189,6 +189,18 @@ void AwaitTurn(ClockState& s, Lock& lock, Record* self)
 
 // A thread that runs outside the turns (virtual time came on while it ran, or a host thread
 // the clock has not met) queues for its turn before it goes on.
+// The caller queues behind the threads already waiting for a turn and runs again when its own
+// comes. handOn: the caller has the turn and gives it to the next thread itself.
+void QueueForTurn(ClockState& s, Lock& lock, Record* self, bool handOn)
+{
+    self->state = State::eWaiting;
+    self->bRetest = self->bTimed = self->bSettling = false;
+    self->what = "its turn";
+    Enqueue(s, self);
+    if (!handOn || HandOn(s, self)) AwaitTurn(s, lock, self);
+    self->state = State::eRunning;
+}
+
 void TakeTurn(ClockState& s, Lock& lock, Record* self)
 {
     if (s.current == self) return;
@@ -196,14 +208,7 @@ void TakeTurn(ClockState& s, Lock& lock, Record* self)
         s.current = self;
         return;
     }
-    self->state = State::eWaiting;
-    self->bRetest = false;
-    self->bTimed = false;
-    self->bSettling = false;
-    self->what = "its turn";
-    Enqueue(s, self);
-    AwaitTurn(s, lock, self);
-    self->state = State::eRunning;
+    QueueForTurn(s, lock, self, false);
 }
 
 struct WaitTerms {
@@ -318,12 +323,7 @@ void Clock::Sleep(std::uint32_t ms)
         Lock lock(s.mutex);
         Record* self = Self(s);
         TakeTurn(s, lock, self);
-        self->state = State::eWaiting;
-        self->bRetest = self->bTimed = self->bSettling = false;
-        self->what = "its turn";
-        Enqueue(s, self);
-        if (HandOn(s, self)) AwaitTurn(s, lock, self);
-        self->state = State::eRunning;
+        QueueForTurn(s, lock, self, true);
         return;
     }
     WaitTerms terms;
@@ -374,13 +374,6 @@ bool Clock::GetNextDeadline(std::uint64_t& tick)
             bFound = true;
         }
     return bFound;
-}
-
-void Clock::SetDriverThread()
-{
-    ClockState& s = Shared();
-    Lock lock(s.mutex);
-    s.driver = std::this_thread::get_id();
 }
 
 bool Clock::IsDriverThread() { return Shared().driver.load() == std::this_thread::get_id(); }

@@ -108,7 +108,7 @@ void QXDataAcqParamsStr::BindLabels()
     m_leMeasType.AddLabel(eRPM, L"R", L"RPM");
 
     m_leMeasDomain.SetValuePtr(&m_eMeasDomain);
-    // "Spec" abbreviates "Spectrum" on the short labels the settings list shows.
+    // The short labels the settings list shows abbreviate Spectrum.
     m_leMeasDomain.AddLabel(eSpectrum, L"Spec", L"Spectrum");
     m_leMeasDomain.AddLabel(eTime, L"T", L"Time");
     m_leMeasDomain.AddLabel(eSpecTime, L"Spec+", L"Spec+Time");

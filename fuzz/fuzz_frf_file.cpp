@@ -97,7 +97,7 @@ DocState Snapshot(FRFDoc& doc)
     QXFuzz::Check(doc.SaveSetupFile(k_szScratch), "the document's setup cannot be saved");
     state.strParams = QXFuzz::GetFile(k_szScratch);
     for (int c = 0; c < FRFDoc::k_nNumChannels; ++c) {
-        for (QXLib::Array<long>* a : {&doc.GetMagnitude(c), &doc.GetPhase(c), &doc.GetCoherence(c))) {
+        for (QXLib::Array<long>* a : {&doc.GetMagnitude(c), &doc.GetPhase(c), &doc.GetCoherence(c)}) {
             state.values.push_back(a->GetNumElements());
             for (int i = 0; i < a->GetNumElements(); ++i)
                 state.values.push_back((*a)[i]);

@@ -189,6 +189,18 @@ void AwaitTurn(ClockState& s, Lock& lock, Record* self)
 
 // A thread that runs outside the turns (virtual time came on while it ran, or a host thread
 // the clock has not met) queues for its turn before it goes on.
+// The caller queues behind the threads already waiting for a turn and runs again when its own
+// comes. handOn: the caller has the turn and gives it to the next thread itself.
+void QueueForTurn(ClockState& s, Lock& lock, Record* self, bool handOn)
+{
+    self->state = State::eWaiting;
+    self->bRetest = self->bTimed = self->bSettling = false;
+    self->what = "its turn";
+    Enqueue(s, self);
+    if (!handOn || HandOn(s, self)) AwaitTurn(s, lock, self);
+    self->state = State::eRunning;
+}
+
 void TakeTurn(ClockState& s, Lock& lock, Record* self)
 {
     if (s.current == self) return;
@@ -196,17 +208,10 @@ void TakeTurn(ClockState& s, Lock& lock, Record* self)
         s.current = self;
         return;
     }
-    self->state = State::eWaiting;
-    self->bRetest = false;
-    self->bTimed = false;
-    self->bSettling = false;
-    self->what = "its turn";
-    Enqueue(s, self);
-    AwaitTurn(s, lock, self);
-    self->state = State::eRunning;
+    QueueForTurn(s, lock, self, false);
 }
 
-struct WaitSpec {
+struct WaitTerms {
     std::uint64_t ms = 0;
     bool bInfinite = false;
     bool bRetest = true;
@@ -214,40 +219,40 @@ struct WaitSpec {
     const char* what = "";
 };
 
-bool RealWait(ClockState& s, Lock& lock, const std::function<bool()>& pred, const WaitSpec& spec)
+bool RealWait(ClockState& s, Lock& lock, const std::function<bool()>& pred, const WaitTerms& terms)
 {
     if (pred()) return true;
-    if (spec.bSettle || (!spec.bInfinite && spec.ms == 0)) return false;
-    const auto deadline = Steady::now() + std::chrono::milliseconds(spec.ms);
+    if (terms.bSettle || (!terms.bInfinite && terms.ms == 0)) return false;
+    const auto deadline = Steady::now() + std::chrono::milliseconds(terms.ms);
     for (;;) {
-        if (spec.bInfinite) s.cv.wait(lock);
+        if (terms.bInfinite) s.cv.wait(lock);
         else s.cv.wait_until(lock, deadline);
         if (pred()) return true;
-        if (!spec.bInfinite && Steady::now() >= deadline) return false;
+        if (!terms.bInfinite && Steady::now() >= deadline) return false;
     }
 }
 
-bool VirtualWait(ClockState& s, Lock& lock, const std::function<bool()>& pred, const WaitSpec& spec)
+bool VirtualWait(ClockState& s, Lock& lock, const std::function<bool()>& pred, const WaitTerms& terms)
 {
     Record* self = Self(s);
     TakeTurn(s, lock, self);
     if (pred()) return true;
-    if (!spec.bSettle && !spec.bInfinite && spec.ms == 0) return false;
+    if (!terms.bSettle && !terms.bInfinite && terms.ms == 0) return false;
     self->state = State::eWaiting;
-    self->bRetest = spec.bRetest;
-    self->bSettling = spec.bSettle;
-    self->bTimed = !spec.bSettle && !spec.bInfinite;
+    self->bRetest = terms.bRetest;
+    self->bSettling = terms.bSettle;
+    self->bTimed = !terms.bSettle && !terms.bInfinite;
     self->bTimedOut = false;
-    self->nDeadline = s.nVirtualTick + spec.ms;
+    self->nDeadline = s.nVirtualTick + terms.ms;
     self->nSeq = ++s.nSeq;
-    self->what = spec.what;
+    self->what = terms.what;
     bool bResult = false;
     for (;;) {
         if (HandOn(s, self)) AwaitTurn(s, lock, self);
         if (!s.bVirtual) {
             // Virtual time went off while this thread waited: the rest of the wait is real.
             self->state = State::eRunning;
-            WaitSpec rest = spec;
+            WaitTerms rest = terms;
             const std::uint64_t now = s.nVirtualTick;
             rest.ms = self->nDeadline > now ? self->nDeadline - now : 0;
             return RealWait(s, lock, pred, rest);
@@ -263,11 +268,11 @@ bool VirtualWait(ClockState& s, Lock& lock, const std::function<bool()>& pred, c
     return bResult;
 }
 
-bool Wait(const std::function<bool()>& pred, const WaitSpec& spec)
+bool Wait(const std::function<bool()>& pred, const WaitTerms& terms)
 {
     ClockState& s = Shared();
     Lock lock(s.mutex);
-    return s.bVirtual ? VirtualWait(s, lock, pred, spec) : RealWait(s, lock, pred, spec);
+    return s.bVirtual ? VirtualWait(s, lock, pred, terms) : RealWait(s, lock, pred, terms);
 }
 
 } // namespace
@@ -318,37 +323,32 @@ void Clock::Sleep(std::uint32_t ms)
         Lock lock(s.mutex);
         Record* self = Self(s);
         TakeTurn(s, lock, self);
-        self->state = State::eWaiting;
-        self->bRetest = self->bTimed = self->bSettling = false;
-        self->what = "its turn";
-        Enqueue(s, self);
-        if (HandOn(s, self)) AwaitTurn(s, lock, self);
-        self->state = State::eRunning;
+        QueueForTurn(s, lock, self, true);
         return;
     }
-    WaitSpec spec;
-    spec.ms = ms;
-    spec.bInfinite = ms == k_nInfinite;
-    spec.bRetest = false;
-    spec.what = "a sleep to end";
-    Wait([] { return false; }, spec);
+    WaitTerms terms;
+    terms.ms = ms;
+    terms.bInfinite = ms == k_nInfinite;
+    terms.bRetest = false;
+    terms.what = "a sleep to end";
+    Wait([] { return false; }, terms);
 }
 
 bool Clock::WaitUntil(const std::function<bool()>& pred, std::uint32_t timeoutMs, const char* what)
 {
-    WaitSpec spec;
-    spec.ms = timeoutMs;
-    spec.bInfinite = timeoutMs == k_nInfinite;
-    spec.what = what;
-    return Wait(pred, spec);
+    WaitTerms terms;
+    terms.ms = timeoutMs;
+    terms.bInfinite = timeoutMs == k_nInfinite;
+    terms.what = what;
+    return Wait(pred, terms);
 }
 
 bool Clock::WaitUntilSettled(const std::function<bool()>& pred)
 {
-    WaitSpec spec;
-    spec.bSettle = true;
-    spec.what = "the other threads to settle";
-    return Wait(pred, spec);
+    WaitTerms terms;
+    terms.bSettle = true;
+    terms.what = "the other threads to settle";
+    return Wait(pred, terms);
 }
 
 void Clock::Notify()
@@ -374,13 +374,6 @@ bool Clock::GetNextDeadline(std::uint64_t& tick)
             bFound = true;
         }
     return bFound;
-}
-
-void Clock::SetDriverThread()
-{
-    ClockState& s = Shared();
-    Lock lock(s.mutex);
-    s.driver = std::this_thread::get_id();
 }
 
 bool Clock::IsDriverThread() { return Shared().driver.load() == std::this_thread::get_id(); }
@@ -424,11 +417,11 @@ void Clock::Advance(std::uint64_t ms)
 {
     ClockState& s = Shared();
     if (!s.bVirtual || ms == 0) return;
-    WaitSpec spec;
-    spec.ms = ms;
-    spec.bRetest = false;
-    spec.what = "time to pass";
-    Wait([] { return false; }, spec);
+    WaitTerms terms;
+    terms.ms = ms;
+    terms.bRetest = false;
+    terms.what = "time to pass";
+    Wait([] { return false; }, terms);
 }
 
 void Clock::SetVirtualWallTime(std::int64_t wallTimeMs)

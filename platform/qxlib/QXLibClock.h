@@ -62,7 +62,6 @@ public:
     // Switching virtual time on makes the calling thread a thread of the run that has the turn
     // (the driver); threads already running take part from their next wait on the clock.
     static void SetVirtual(bool bVirtual);
-    static void SetDriverThread(); // the calling thread becomes the driver
     static bool IsDriverThread();
     static bool IsVirtual();
     // Virtual mode: the earliest deadline (tick) another thread waits for; false when none.

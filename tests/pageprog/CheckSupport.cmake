@@ -74,3 +74,15 @@ function(expect_failed_run prefix code piece)
     message(FATAL_ERROR "${prefix}: the message does not say [${piece}]: ${${prefix}_ERR}")
   endif()
 endfunction()
+
+# Each "shot|title" pair: the help box of tree dump help-<shot>.txt is shown and opens with
+# its page's title line (the help files' first line names the page).
+function(expect_help_pages out)
+  foreach(page_title IN LISTS ARGN)
+    string(REPLACE "|" ";" pair "${page_title}")
+    list(GET pair 0 page)
+    list(GET pair 1 title)
+    expect_line("${out}/help-${page}.txt" "object=DlgHelp" "visible")
+    expect_line("${out}/help-${page}.txt" "id=1040 text=\"${title}\\r\\n\\r\\n")
+  endforeach()
+endfunction()

@@ -13,6 +13,8 @@
 #include "QXFRFFile.h"
 #include "QXLibClock.h"
 
+using namespace FRFTool;
+
 namespace {
 
 const wchar_t* const k_szInput = L"\\Internal Disk\\FRF\\Input.csv";

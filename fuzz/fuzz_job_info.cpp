@@ -11,6 +11,8 @@
 #include "QXLibFileSys.h"
 #include "QXLibRegistry.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 void SetFields(DlgJobInfo::JobData& job, const KlvApp::JobFields& fields)

@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "KlvOperatorList.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 const wchar_t* const k_szList = L"\\Internal Disk\\Kalv\\OperatorID.txt";

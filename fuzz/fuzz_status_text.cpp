@@ -6,6 +6,8 @@
 #include "Gdi.h"
 #include "KlvFileMgr.h"
 
+using namespace Kalvenor;
+
 namespace {
 
 const wchar_t* const k_szFolder = L"\\Internal Disk\\Kalv\\Pumps";

@@ -171,8 +171,8 @@ void FrfSeeds()
 {
     const wchar_t* const path = L"\\Internal Disk\\FRF\\seed.csv";
     QXFuzz::MakeFolder(L"\\Internal Disk\\FRF");
-    QXFRFFile file(L"FRF");
-    FRFParams params;
+    FRFTool::QXFRFFile file(L"FRF");
+    FRFTool::FRFParams params;
     QXLib::Array<double> points, magnitude, phase, coherence;
     for (QXLib::Array<double>* a : {&points, &magnitude, &phase, &coherence})
         a->SetNumElements(4);
@@ -184,7 +184,7 @@ void FrfSeeds()
     }
     QXFuzz::Check(file.Write(path, params, points, magnitude, phase, coherence), "FRF file not written");
     Seed("frf_file", "measurement", QXFuzz::GetFile(path));
-    params.SetInputChannels(FRFParams::eCH1CH2CH3);
+    params.SetInputChannels(FRFTool::FRFParams::eCH1CH2CH3);
     QXLib::Array<double> none;
     QXFuzz::Check(file.Write(path, params, none, none, none, none), "FRF setup not written");
     Seed("frf_file", "setup", QXFuzz::GetFile(path));

@@ -24,9 +24,6 @@ namespace {
 
 const QXLib::Guid k_guidPowerDownEvent(0x67E9F50Cu, 0x0901u, 0x4617u, {0xA3, 0x11, 0x32, 0xA1, 0x6B, 0xB0, 0xBB, 0x7B});
 
-constexpr unsigned k_nSplashCalibrationText = 10271;
-constexpr unsigned k_nSplashDspText = 10272;
-constexpr unsigned k_nCalibrationFailedText = 10274;
 constexpr int k_anMainLeds[] = {1, 2, 3};
 constexpr int k_nExtraLed = 4;
 constexpr int k_nWideScreenMode = 2;
@@ -84,7 +81,7 @@ void LoadCalibration()
         if (!calibration)
             QXLOG_VERIFY();
         else if (!calibration->LoadCalibValues())
-            QueryDlg::MsgBoxId(k_nCalibrationFailedText, MB_OK);
+            QueryDlg::MsgBoxId(IDS_CALIBRATION_FAILED, MB_OK);
     } catch (...) {
         QXLib::Exception::Log(static_cast<std::uint32_t>(::GetLastError()), __FILE__, __LINE__);
         QXLib::Exception::CheckExceptionCount();
@@ -412,11 +409,11 @@ void CPowerDownEvent::PostOnPowerCycled(int eSeq, CWnd* pWnd)
 
     if (IsFirst(eSeq)) {
         QXLOG(0, "Loading calibration data");
-        QXSplash::SetStatusMsg(LoadText(k_nSplashCalibrationText));
+        QXSplash::SetStatusMsg(LoadText(IDS_SPLASH_CALIBRATION));
         LoadCalibration();
         QXLib::Plat::Instance()->Sleep(k_nCalibrationSettleMs);
         QXLOG(0, "Initialising DSP (later)");
-        QXSplash::SetStatusMsg(LoadText(k_nSplashDspText));
+        QXSplash::SetStatusMsg(LoadText(IDS_SPLASH_DSP));
         StartDsp();
     }
     if (IsLast(eSeq)) {

@@ -92,7 +92,7 @@ QXLib::Str KlvApp::GetAppName()
 
 CDocTemplate* KlvApp::CreateDocTemplate()
 {
-    return new CSingleDocTemplate(101, RUNTIME_CLASS(KalvenorDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(KalvenorView));
+    return new CSingleDocTemplate(KlvIds::IDS_DOC_TEMPLATE, RUNTIME_CLASS(KalvenorDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(KalvenorView));
 }
 
 void KlvApp::OnStarted()

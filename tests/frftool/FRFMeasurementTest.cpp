@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DataAcquisition.h"
+#include "DaqTestSupport.h"
 #include "FRFDoc.h"
 #include "FRFMeasurement.h"
 #include "FRFParams.h"
@@ -19,15 +19,12 @@ using namespace FRFTool;
 
 namespace {
 
-DataAcquisition& Daq() { return DataAcquisition::Simulated(); }
-
-class FRFMeasurementTest : public ::testing::Test {
+class FRFMeasurementTest : public ::testing::Test, public QXTest::DaqFixture {
 protected:
     void SetUp() override
     {
         QXLib::SingletonManager::Instance()->Reset();
         DataAcquisitionIfc::SetAvailable(true);
-        Daq().ResetForTests();
         // The force on input 0 and the response on input 1, ranges set by hand.
         m_params.SetInputChannels(FRFParams::eCH2);
         m_params.m_eHammerInputMode = m_params.m_eResponseInputMode = m_params.m_eLinesMode = FRFParams::eFixed;
@@ -36,11 +33,7 @@ protected:
         m_params.m_ePreview = FRFParams::eAutoAccept;
         m_params.m_nNumAverages = 3;
     }
-    void TearDown() override
-    {
-        Daq().ResetForTests();
-        QXLib::SingletonManager::Instance()->Reset();
-    }
+    void TearDown() override { QXLib::SingletonManager::Instance()->Reset(); }
 
     // Sets the engine up for the measurement and starts it with the ranges of the run, or
     // with ranges so wide that nothing clips and only the measurement's own limits judge.
@@ -68,18 +61,7 @@ protected:
         return {};
     }
 
-    bool NextBlock()
-    {
-        for (int ms = 0; ms < 10000; ++ms) {
-            if (Daq().IsDataReady())
-                return true;
-            m_clock.Advance(1);
-        }
-        return false;
-    }
-
     QXTest::TempDeviceRoot m_root;
-    QXTest::VirtualClock m_clock;
     FRFParams m_params;
 };
 

@@ -154,6 +154,24 @@ TEST_F(FRFMeasurementTest, AnOverRangeHitIsReportedWithItsInputAndNotAveraged)
     }
 }
 
+TEST_F(FRFMeasurementTest, EveryContinuousBlockIsAveragedIntoTheContinuousChain)
+{
+    m_params.m_eAcqMode = FRFParams::eContinuous;
+    m_params.m_adResponseRanges.FillWith(500.0); // the force input's range too: no block over it
+    FRFDoc doc;
+    FRFMeasurement measurement(m_params, &doc);
+    Start(measurement, true);
+    for (int block = 1; block <= 3; ++block) {
+        ASSERT_EQ(FRFBlockOutcome::eContinuousAveraged, NextEvent(measurement).kind) << block;
+        EXPECT_EQ(block, measurement.GetResultChain().GetAverages());
+    }
+    measurement.StoreResults();
+    EXPECT_EQ(static_cast<int>(measurement.GetResultChain().GetResult(0).storedMagnitude.size()),
+              doc.GetMagnitude(0).GetNumElements());
+    EXPECT_GT(doc.GetMagnitude(0).GetNumElements(), 0);
+    Daq().Stop();
+}
+
 TEST_F(FRFMeasurementTest, ThreePreviewHitsChooseTheRangesAndTheMeasurementGoesOn)
 {
     m_params.m_eHammerInputMode = m_params.m_eResponseInputMode = FRFParams::eAutomatic;

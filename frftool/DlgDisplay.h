@@ -66,7 +66,6 @@ public:
     void ExitDialog() { LeaveDialog(false); }
 
     // What the tests and the review page read.
-    const FRFMeasurement& GetMeasurement() const { return m_measurement; }
     const FRFHitChain& GetChain() const { return m_measurement.GetChain(); }
     bool IsPreview() const { return m_measurement.IsPreview(); }
     bool IsDataShown() const { return m_measurement.IsDataShown(); }

@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "DataAcquisition.h"
 #include "DlgViewOption.h"
 #include "FRFDoc.h"
 #include "FRFStringIds.h"
@@ -53,17 +52,9 @@ ToolDialog* CreateDisplayPage(CWnd* parent, unsigned titleId) { return new DlgDi
 } // namespace FRFPages
 
 DlgDisplay::DlgDisplay(UINT titleId, CWnd* parent)
-    : QXDlgDataAcq(k_nTemplate, 1, parent, DLG_PAGE), m_pDoc(ToolView::GetDoc<FRFDoc>()), m_nTitleId(titleId)
+    : QXDlgDataAcq(k_nTemplate, 1, parent, DLG_PAGE), m_pDoc(ToolView::GetDoc<FRFDoc>()), m_nTitleId(titleId),
+      m_measurement(GetParams(), m_pDoc)
 {
-    FRFParams& p = GetParams();
-    m_nResponses = p.GetNumResponseChannels();
-    m_dExpCoefficient = p.m_dExpWindowCoefficient;
-    m_nFRFLines = m_nBlockLines = p.m_nNumLines;
-    m_bPreview = p.m_eHammerInputMode == FRFParams::eAutomatic || p.m_eResponseInputMode == FRFParams::eAutomatic ||
-                 p.m_eLinesMode == FRFParams::eAutomatic;
-    const int m = p.m_eMeasurement;
-    m_bPhaseInverted = !(m == FRFParams::eApparentmass || m == FRFParams::eImpedance || m == FRFParams::eStiffness);
-    QXLOG(0, m_bPhaseInverted ? "Measurement %d is inverted" : "Measurement %d is NOT inverted", m);
     SetKeyInfoMap(static_cast<int>(std::size(kKeys)), kKeys);
     DisableAudioControl();
 }
@@ -80,7 +71,7 @@ bool DlgDisplay::ToolOnInitDialog()
     SetWindowText(FRFText::Load(m_nTitleId));
     SetDlgItemText(k_nStatusControlId, L"");
     StopAcquisition();
-    m_pDoc->SetNumLines(m_nResponses, GetParams().m_nNumLines);
+    m_pDoc->SetNumLines(m_measurement.GetNumResponses(), GetParams().m_nNumLines);
     SetupChannels();
 
     // The graphs share the area of the two placeholder controls.
@@ -116,6 +107,16 @@ bool DlgDisplay::ToolOnInitDialog()
 std::uint32_t DlgDisplay::HandleDataAcqMsg(DAQ_MSG message)
 {
     QXLOG(0, "Handle DataAcqMsg %d", static_cast<int>(message));
+    FRFBlockOutcome outcome;
+    const std::uint32_t sleep = HandleMessageLocked(message, outcome);
+    // Status, graphs and questions only once the lock is released.
+    ShowBlockOutcome(outcome);
+    QXLOG(0, "Acq msg handled, now sleep %dms", static_cast<int>(sleep));
+    return sleep;
+}
+
+std::uint32_t DlgDisplay::HandleMessageLocked(DAQ_MSG message, FRFBlockOutcome& outcome)
+{
     QXLib::Lock lock(m_mutex);
     std::uint32_t sleep = 0;
     switch (message) {
@@ -131,7 +132,7 @@ std::uint32_t DlgDisplay::HandleDataAcqMsg(DAQ_MSG message)
     case eDAQ_MSG_DSP_ERROR:
         QXLOG(0, "DSP error");
         SetStatus(IDS_ACQ_NOT_RUNNING);
-        m_ring.AbandonPendingHit();
+        m_measurement.AbandonPendingHit();
         break;
     case eDAQ_MSG_START:
         QXLOG(0, "Start");
@@ -146,12 +147,11 @@ std::uint32_t DlgDisplay::HandleDataAcqMsg(DAQ_MSG message)
         break;
     case eDAQ_MSG_DATA_READY: {
         QXLOG(0, "Data Ready");
-        DataAcquisition* daq = DataAcquisitionIfc::Instance();
-        if (daq && daq->IsOrderLocked() && !m_bQueryOpen && !m_bViewOptionsOpen) {
-            ProcessData();
+        if (m_measurement.IsEngineLocked() && !m_bQueryOpen && !m_bViewOptionsOpen) {
+            outcome = ProcessData();
         } else {
             // A block that goes by unprocessed breaks a hit that waits for its later blocks.
-            m_ring.AbandonPendingHit();
+            m_measurement.AbandonPendingHit();
             QXLOG(0, "Acq not order locked (or popup displayed...");
         }
         break;
@@ -159,13 +159,12 @@ std::uint32_t DlgDisplay::HandleDataAcqMsg(DAQ_MSG message)
     case eDAQ_MSG_CLIPPING:
         QXLOG(0, "Clipping");
         SetStatus(IDS_INPUT_CLIPPING);
-        m_ring.AbandonPendingHit();
+        m_measurement.AbandonPendingHit();
         break;
     default:
         QXLOG(2, "Unknown message %d", static_cast<int>(message));
         break;
     }
-    QXLOG(0, "Acq msg handled, now sleep %dms", static_cast<int>(sleep));
     return sleep;
 }
 
@@ -176,7 +175,7 @@ void DlgDisplay::SetStatus(int id)
     const QXLib::Str base = id > 0 ? FRFText::Load(static_cast<unsigned>(id)) : QXLib::Str();
     switch (id) {
     case IDS_PREVIEW_HIT:
-        line = FRFText::Fill(IDS_PREVIEW_HIT, QXLib::FmtStr(L"%d", m_nPreviewHits), L"3");
+        line = FRFText::Fill(IDS_PREVIEW_HIT, QXLib::FmtStr(L"%d", GetPreviewHits()), L"3");
         break;
     case IDS_AVERAGES_DONE:
     case IDS_CONTINUOUS_DONE:
@@ -188,16 +187,15 @@ void DlgDisplay::SetStatus(int id)
                              QXLib::FmtStr(L"%d", static_cast<int>(p.m_nNumAverages)));
         break;
     case IDS_HIT_FOUND: {
-        DataAcquisition* daq = DataAcquisitionIfc::Instance();
-        const double span = daq ? daq->GetFrequencySpan() : 0.0;
-        line = FRFText::Fill(IDS_HIT_FOUND, QXLib::Str::SIFormat(span > 0.0 ? m_nFRFLines / span : 0.0, -1));
+        const double span = m_measurement.GetFrequencySpan();
+        line = FRFText::Fill(IDS_HIT_FOUND, QXLib::Str::SIFormat(span > 0.0 ? GetFRFLines() / span : 0.0, -1));
         break;
     }
     case IDS_ICP_FAULT: {
         QXLib::Str inputs = FRFText::Load(IDS_CHANNEL_SHORT);
-        DataAcquisition* daq = DataAcquisitionIfc::Instance();
-        const std::uint32_t bits = daq ? daq->GetIcpErrorChanBits() : 0;
-        if (!daq)
+        bool engine = false;
+        const std::uint32_t bits = m_measurement.GetIcpErrorInputs(engine);
+        if (!engine)
             QXLOG_VERIFY();
         for (int i = 0; i < 4; ++i) {
             if (bits & (1u << i))
@@ -274,12 +272,12 @@ void DlgDisplay::OnFire()
 
 void DlgDisplay::OnDigitButton(int digit)
 {
-    if (m_bDataShown && digit == 4) {
+    if (IsDataShown() && digit == 4) {
         CycleCursorMode();
         SetStatus(0);
         return;
     }
-    if (m_bDataShown && digit == 7) {
+    if (IsDataShown() && digit == 7) {
         SendraDisplayPort& first = m_aGraphs[0].port;
         if (TraceCursor* cursor = first.GetCursor(0)) {
             cursor->SeekToNextPeak();
@@ -293,24 +291,24 @@ void DlgDisplay::OnDigitButton(int digit)
         return;
     }
     QXDlgDataAcq::OnDigitButton(digit);
-    if (m_bDataShown)
+    if (IsDataShown())
         SetStatus(0);
 }
 
 void DlgDisplay::SaveMeasurement()
 {
-    if (!m_bDataShown)
+    if (!IsDataShown())
         return;
     FRFParams& p = GetParams();
     const int storage = p.GetSaveStorage();
     if (!QXFileMgr::CheckDiskSpaceOnMemory(storage, QXFileMgr::eReportAndStop, 0))
         return;
     StopAcquisition();
-    p.m_dExpWindowCoefficient = m_chain.GetExpCoefficient();
+    m_measurement.KeepExpCoefficient();
     const QXLib::Str name = p.m_eAutoIncrementMode == FRFParams::eAutoIncOff
                                 ? m_pDoc->GetFileName()
                                 : QXLib::FmtStr(L"%04d", static_cast<int>(p.m_nAutoIncrementNumber));
-    FRFDoc::DataFolder() = QXFileMgr::GetPath(QXFileMgr::eFileOnStorage, storage);
+    m_pDoc->GetDataFolder().Set(QXFileMgr::GetPath(QXFileMgr::eFileOnStorage, storage));
     ToolDialog* page = FRFPages::CreateMeasurementSaver(GetParent(), name);
     if (!page)
         return;
@@ -322,9 +320,7 @@ void DlgDisplay::RestartMeasurement()
 {
     if (GetAveragesDone() >= GetParams().m_nNumAverages)
         StartAcquisitionRun();
-    m_chain.Restart();
-    m_continuous.Restart();
-    m_dExpCoefficient = 0.0;
+    m_measurement.Restart();
     SetStatus(GetParams().m_eAcqMode == FRFParams::eContinuous ? IDS_CONTINUOUS_AVERAGE : IDS_AVERAGE_HIT);
     ChangeKeyInfoMap(eRestart, BUTTON_HIDDEN, BUTTON_DISABLED, IDS_KEY_RESTART);
     ChangeKeyInfoMap(eSave, BUTTON_HIDDEN, BUTTON_DISABLED, IDS_KEY_SAVE);
@@ -337,7 +333,7 @@ void DlgDisplay::LeaveDialog(bool forced)
     if (running)
         StopAcquisition();
     ToolDialog* next = nullptr;
-    if (forced || !m_bDataShown) {
+    if (forced || !IsDataShown()) {
         next = FRFPages::CreateMainMenu(GetParent());
     } else {
         QueryDlg query(this);

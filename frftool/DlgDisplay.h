@@ -1,24 +1,20 @@
 #pragma once
-// DlgDisplay: the FRF measurement page. It sets up the engine's channels, runs the acquisition
-// worker of its base, keeps a ring of the latest blocks, finds the hammer hits and cuts them
-// into target blocks, checks, windows, transforms and averages them into the FRF of every
-// response channel (FRFHitChain), writes the results into the document and shows time traces,
-// magnitude coloured by coherence and phase on up to four graphs with cursors and zoom. With
-// any automatic mode it first takes three preview hits to choose ranges, lines and window.
+// DlgDisplay: the FRF measurement page. It drives its measurement (FRFMeasurement: the engine,
+// the ring of blocks, the hit chains, the preview and the results) from the acquisition
+// worker's messages of its base, shows what each block did on the status line, asks whether
+// to keep a hit or tells the chosen automatic set-up once its lock is released, and draws time
+// traces, magnitude coloured by coherence and phase on up to four graphs with cursors and zoom.
 
 #include <cstdint>
-#include <vector>
 
 #include "DisplayPortWnd.h"
-#include "FRFBlockRing.h"
 #include "FRFGraphZoom.h"
-#include "FRFHitChain.h"
+#include "FRFMeasurement.h"
 #include "FRFTraceSelection.h"
 #include "QXDlgDataAcq.h"
 #include "QXLibBuf.h"
 #include "QXLibMutex.h"
 #include "QXLibStr.h"
-#include "QXLibWavReader.h"
 #include "SendraDisplayPort.h"
 
 namespace FRFTool {
@@ -70,14 +66,14 @@ public:
     void ExitDialog() { LeaveDialog(false); }
 
     // What the tests and the review page read.
-    const FRFHitChain& GetChain() const { return m_chain; }
-    bool IsPreview() const { return m_bPreview; }
-    bool IsDataShown() const { return m_bDataShown; }
+    const FRFHitChain& GetChain() const { return m_measurement.GetChain(); }
+    bool IsPreview() const { return m_measurement.IsPreview(); }
+    bool IsDataShown() const { return m_measurement.IsDataShown(); }
     bool IsMeasurementComplete() const { return m_bMeasurementComplete; }
-    int GetAveragesDone() const { return m_chain.GetAverages(); }
-    int GetPreviewHits() const { return m_nPreviewHits; }
+    int GetAveragesDone() const { return m_measurement.GetAveragesDone(); }
+    int GetPreviewHits() const { return m_measurement.GetPreviewHits(); }
     const QXLib::Str& GetStatusLine() const { return m_strStatus; }
-    int GetFRFLines() const { return m_nFRFLines; }
+    int GetFRFLines() const { return m_measurement.GetFRFLines(); }
     SendraDisplayPort& GetPort(int graph) { return m_aGraphs[graph].port; }
     FRFTraceSelection& GetTraceSelection() { return m_traces; }
 
@@ -92,23 +88,20 @@ protected:
         int nShownInput = -1;
     };
 
-    // Block processing.
-    void ProcessData();
-    bool ReadBlock();
-    // Replaces the engine's samples with the recording "\\frf.wav" (16-bit, one channel per
-    // input, read on from where the last block ended and from its start again at its end).
-    void ReadEmulationData(double scales[4]);
-    void ProcessHammerBlock();
+    // Block processing: the measurement processes under the page's lock; what it reports is
+    // shown (and asked) after the lock is released.
+    // The worker's message under the page's lock; a processed block's outcome is handed back.
+    std::uint32_t HandleMessageLocked(DAQ_MSG message, FRFBlockOutcome& outcome);
+    FRFBlockOutcome ProcessData();
+    void ShowBlockOutcome(const FRFBlockOutcome& outcome);
+    void ShowPreviewHit(const FRFBlockOutcome& outcome);
+    // Asks whether to keep the hit the measurement prepared; true when the FRF should be shown.
     bool ProcessHit();
-    bool ProcessContinuousBlock();
-    void ProcessPreviewHit();
     void ApplyAutoSetup();
     void CompleteUpdate();
     void StoreResults();
     bool QueryAcceptHit();
     int GetVirtualChannelIndex(int input) const;
-    int RoleInput(int role) const;
-    void SetupChain();
     void OverRangeStatus(int input);
 
     // Graphs.
@@ -122,42 +115,20 @@ protected:
     UINT m_nTitleId;
     DisplayGraph m_aGraphs[k_nNumGraphs];
     QXLib::Str m_strAlternateStatus;
-    int m_nResponses = 1;
-    FRFBlockRing m_ring;
-    QXLib::Array<double> m_adHammerTarget;
-    QXLib::Array<double> m_aadResponseTargets[4];
     QXLib::Array<long> m_aanGoodCoherence[3];
     QXLib::Array<long> m_aanTimeTrace[4];
     QXLib::Mutex m_mutex;
     std::uint64_t m_nLastErrorTick = 0;
     bool m_bErrorShown = false;
     bool m_bQueryOpen = false;
-    int m_nPreviewHits = 0;
-    int m_nBlocksProcessed = 0;
     double m_adPeakHold[4] = {1e-5, 1e-5, 1e-5, 1e-5};
-    bool m_bPreview = false;
-    double m_dLargestForcePeak = 0.0;
-    double m_dLargestResponsePeak = 0.0;
-    int m_nRequiredSamples = 0;
-    double m_dExpCoefficient = 0.0;
-    int m_nFRFLines = 400;
-    int m_nBlockLines = 400;
-    int m_nInitialBlockCount = 0;
-    bool m_bPhaseInverted = true;
     FRFGraphZoom::Zoom m_zoom;
-    bool m_bDataShown = false;
     bool m_bMeasurementComplete = false;
     bool m_bViewOptionsOpen = false;
     RECT m_rcPlaceholder{0, 0, 0, 0};
     QXLib::Str m_strStatus;
-    FRFHitChain m_chain;
-    FRFHitChain m_continuous;
     FRFTraceSelection m_traces;
-    QXLib::Array<long> m_aanBlock[4];
-    QXLib::WavReader m_wav;
-    bool m_bEmulationOpen = false;
-    std::int64_t m_nEmulationPosition = 0;
-    std::vector<std::int16_t> m_anEmulation;
+    FRFMeasurement m_measurement;
 };
 
 } // namespace FRFTool

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DataAcquisition.h"
 #include "DlgDisplay.h"
 #include "FRFDoc.h"
 #include "FRFParams.h"
@@ -154,18 +153,20 @@ bool DlgDisplay::AddTimeTrace(int graph, int input, double& peak)
             QXLOG(2, "Unsupported channel %d", role);
             return false;
         }
-        if (m_ring.GetRingLength() > 0) {
-            block = m_ring.CurrentBlock(role);
-            n = m_ring.GetBlockSamples();
+        const FRFBlockRing& ring = m_measurement.GetRing();
+        if (ring.GetRingLength() > 0) {
+            block = ring.CurrentBlock(role);
+            n = ring.GetBlockSamples();
         }
         break;
     }
     case 1:
         if (p.IsForceChannel(input)) {
-            block = m_adHammerTarget.GetBufferPtrRO();
-            n = m_adHammerTarget.GetNumElements();
+            const QXLib::Array<double>& t = m_measurement.GetHammerTarget();
+            block = t.GetBufferPtrRO();
+            n = t.GetNumElements();
         } else if (p.IsResponseChannel(input)) {
-            const QXLib::Array<double>& t = m_aadResponseTargets[p.GetLogicalChannel(input)];
+            const QXLib::Array<double>& t = m_measurement.GetResponseTarget(p.GetLogicalChannel(input));
             block = t.GetBufferPtrRO();
             n = t.GetNumElements();
         } else {
@@ -180,10 +181,9 @@ bool DlgDisplay::AddTimeTrace(int graph, int input, double& peak)
         QXLOG(2, "Unknown ViewMode %d", m_traces.GetViewMode());
         return false;
     }
-    if (!m_bDataShown || !block || n < 1 || input < 0 || input > 3)
+    if (!IsDataShown() || !block || n < 1 || input < 0 || input > 3)
         return false;
-    DataAcquisition* daq = DataAcquisitionIfc::Instance();
-    const double span = daq && daq->GetFrequencySpan() > 0.0 ? daq->GetFrequencySpan() : p.m_dFmax;
+    const double span = m_measurement.GetSpanOrFmax();
     // The shown block's own duration (the live blocks are shorter than a hit's).
     const double duration = n / (2.56 * span);
     peak = FRFHit::GetBlockPeak(block, n);
@@ -222,7 +222,7 @@ bool DlgDisplay::AddMagTraces(int graph, int r, double& peak)
         QXLOG(2, "Cannot display mag trace for Channel %d", r);
         return false;
     }
-    if (!m_bDataShown)
+    if (!IsDataShown())
         return false;
     const FRFParams& p = GetParams();
     QXLib::Array<long>& data = m_pDoc->GetMagnitude(r);
@@ -271,7 +271,7 @@ bool DlgDisplay::AddPhaseTrace(int graph, int r, double& peak)
         QXLOG(2, "Cannot show phase data for channel %d", r);
         return false;
     }
-    if (!m_bDataShown)
+    if (!IsDataShown())
         return false;
     const FRFParams& p = GetParams();
     QXLib::Array<long>& data = m_pDoc->GetPhase(r);
@@ -301,7 +301,7 @@ void DlgDisplay::ApplyZoom()
 
 void DlgDisplay::OnArrowUp()
 {
-    if (!m_bDataShown || IsShiftKeyPressed())
+    if (!IsDataShown() || IsShiftKeyPressed())
         return;
     QXLib::LogBlock block("DlgDisplay::OnArrowUp");
     for (int i = 0; i < k_nNumGraphs; ++i) {
@@ -313,7 +313,7 @@ void DlgDisplay::OnArrowUp()
 
 void DlgDisplay::OnArrowDown()
 {
-    if (!m_bDataShown || IsShiftKeyPressed())
+    if (!IsDataShown() || IsShiftKeyPressed())
         return;
     QXLib::LogBlock block("DlgDisplay::OnArrowDown");
     for (int i = 0; i < k_nNumGraphs; ++i) {
@@ -325,14 +325,14 @@ void DlgDisplay::OnArrowDown()
 
 void DlgDisplay::CalcExpandFactors()
 {
-    m_zoom.nCount = FRFGraphZoom::CalcExpandFactorCount(m_nFRFLines);
+    m_zoom.nCount = FRFGraphZoom::CalcExpandFactorCount(GetFRFLines());
     m_zoom.nIndex = std::min(m_zoom.nIndex, m_zoom.nCount - 1);
-    QXLOG(0, "%d expand factors for %d lines (max %d)\n", m_zoom.nCount, m_nFRFLines, 7);
+    QXLOG(0, "%d expand factors for %d lines (max %d)\n", m_zoom.nCount, GetFRFLines(), 7);
 }
 
 void DlgDisplay::OnDotButton()
 {
-    if (!m_bDataShown)
+    if (!IsDataShown())
         return;
     m_zoom.Turn();
     SetStatus(0);
@@ -340,7 +340,7 @@ void DlgDisplay::OnDotButton()
 
 void DlgDisplay::OnPlusMinusButton()
 {
-    if (!m_bDataShown)
+    if (!IsDataShown())
         return;
     m_zoom.Step();
     const double fmax = GetParams().m_dFmax;
@@ -357,7 +357,7 @@ void DlgDisplay::OnPlusMinusButton()
 
 void DlgDisplay::MoveCursors(int direction)
 {
-    if (!m_bDataShown)
+    if (!IsDataShown())
         return;
     const int step = GetCursorAccelIncrement(direction);
     const double fmax = GetParams().m_dFmax;
@@ -389,7 +389,7 @@ void DlgDisplay::OnArrowRight() { MoveCursors(3); }
 
 void DlgDisplay::CycleCursorMode()
 {
-    if (!m_bDataShown)
+    if (!IsDataShown())
         return;
     switch (m_nCursorMode) {
     case 0:

@@ -38,7 +38,7 @@ bool IsKnownMode(int mode) { return mode >= DlgFRFFileMgr::eSaveSetup && mode <=
 } // namespace
 
 DlgFRFFileMgr::DlgFRFFileMgr(int mode, int fileManagerMode, CWnd* parent, const QXLib::Str& initialName)
-    : QXFileMgr(static_cast<UINT>(mode), fileManagerMode, 1, L"*.csv", FRFDoc::DataFolder(),
+    : QXFileMgr(static_cast<UINT>(mode), fileManagerMode, 1, L"*.csv", ToolView::GetDoc<FRFDoc>()->GetDataFolder().Get(),
                 eOptionCopy | eOptionDelete, parent, initialName),
       m_nMode(mode)
 {

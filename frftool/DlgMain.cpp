@@ -162,7 +162,7 @@ void DlgMain::DoStart(const QXLib::Str& setupPath)
 
 void DlgMain::OnReview()
 {
-    FRFDoc::DataFolder() = QXFileMgr::GetPath(QXFileMgr::eFileData);
+    ToolView::GetDoc<FRFDoc>()->GetDataFolder().Set(QXFileMgr::GetPath(QXFileMgr::eFileData));
     ToolDialog* page = FRFPages::CreateMeasurementBrowser(GetParent());
     if (!page) {
         QXLOG(0, "FRF::FileManager window is not valid");

@@ -158,7 +158,7 @@ bool DlgMainSetup::ToolOnInitDialog()
 void DlgMainSetup::SetDataFolderFromSaveTo()
 {
     const wchar_t* folder = GetParams().m_leSaveTo.GetCurrentLabel();
-    FRFDoc::DataFolder() = folder ? folder : L"";
+    ToolView::GetDoc<FRFDoc>()->GetDataFolder().Set(folder ? folder : L"");
 }
 
 void DlgMainSetup::AddChoiceItem(int& row, std::int32_t& rowField, UINT labelId)
@@ -517,7 +517,7 @@ void DlgMainSetup::OnSkey(KeyID key)
     case eSaveSetup:
         ReadItems();
         m_list.CloseEditor();
-        FRFDoc::DataFolder() = QXFileMgr::GetPath(QXFileMgr::eFileData);
+        ToolView::GetDoc<FRFDoc>()->GetDataFolder().Set(QXFileMgr::GetPath(QXFileMgr::eFileData));
         HandOver(FRFPages::CreateSetupSaver(GetParent(), ToolView::GetDoc<FRFDoc>()->GetFileName()));
         break;
     case eStart:

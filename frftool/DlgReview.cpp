@@ -111,7 +111,7 @@ bool DlgReview::StartAcquisitionRun()
 {
     QXLOG(0, "StartAcquisition() for review? nothing to do!");
     m_pDoc = ToolView::GetDoc<FRFDoc>();
-    m_bDataShown = true;
+    m_measurement.SetDataShown(true);
     StoreGoodCoherenceMag();
     DisplayTraces(2);
     SetStatus(-1);

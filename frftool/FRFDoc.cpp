@@ -7,7 +7,6 @@
 #include "FRFParams.h"
 #include "FRFStringIds.h"
 #include "QXFileMgr.h"
-#include "QXLibDeviceFolders.h"
 #include "QXLibFileSys.h"
 #include "QXLibLog.h"
 #include "SensorHandler.h"
@@ -52,12 +51,6 @@ FRFDoc::FRFDoc() : m_file(L"FRF")
     QXLib::Str sensorFile;
     sensorFile.LoadStringW(IDS_SENSOR_FILE);
     SensorHandler::GetInstance()->Initialise(sensorFile);
-}
-
-QXLib::Str& FRFDoc::DataFolder()
-{
-    static QXLib::Str folder(QXLib::Device::k_szFrfDataFolder);
-    return folder;
 }
 
 BOOL FRFDoc::OnNewDocument()
@@ -213,13 +206,11 @@ bool FRFDoc::SaveDataFile(int channel, const QXLib::Str& path)
         QXLOG(2, "No data for channel %d", channel);
         return false;
     }
-    FRFParams& params = GetParams();
-    const DataAcquisition::Input saved = params.m_eInput;
+    // The file names its channel; the program's parameter set stays as it is.
+    FRFParams params(GetParams());
     params.m_eInput = static_cast<DataAcquisition::Input>(channel);
-    const bool ok = m_file.WriteScaled(path, params, m_aMagnitude[channel], m_aPhase[channel], m_aCoherence[channel],
-                                       m_adMagScale[channel], m_adPhaseScale[channel], m_adCohScale[channel]);
-    params.m_eInput = saved;
-    return ok;
+    return m_file.WriteScaled(path, params, m_aMagnitude[channel], m_aPhase[channel], m_aCoherence[channel],
+                              m_adMagScale[channel], m_adPhaseScale[channel], m_adCohScale[channel]);
 }
 
 void FRFDoc::StoreChannel(int c, QXLib::Array<long>& mag, QXLib::Array<long>& ph, QXLib::Array<long>& coh, double ms,

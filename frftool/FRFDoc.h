@@ -6,6 +6,7 @@
 // letter with automatic numbering). Creating the document starts the acquisition interface.
 
 #include "CDocument.h"
+#include "FRFDataFolder.h"
 #include "QXFRFFile.h"
 #include "QXLibBuf.h"
 #include "QXLibStr.h"
@@ -62,8 +63,8 @@ public:
     // the channel letter, then X, Y or Z and ".csv", case ignored.
     static bool IsSiblingName(const QXLib::Str& groupPath, const QXLib::Str& name);
 
-    // The program-wide data folder the file manager lists.
-    static QXLib::Str& DataFolder();
+    // The program's data folder (the one the file manager lists).
+    FRFDataFolder& GetDataFolder() { return m_dataFolder; }
 
 private:
     static int Index(int c) { return c >= 0 && c < k_nNumChannels ? c : 0; }
@@ -71,6 +72,7 @@ private:
                       double ps, double cs);
 
     QXFRFFile m_file;
+    FRFDataFolder m_dataFolder;
     QXLib::Str m_strFileName;
     double m_adMagScale[k_nNumChannels];
     double m_adPhaseScale[k_nNumChannels];

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "DataAcquisition.h"
 #include "FRFDoc.h"
 #include "FRFParams.h"
+#include "QXFRFFile.h"
 #include "QXFileMgr.h"
 #include "QXLibFileSys.h"
 #include "QXLibSingleton.h"
@@ -121,3 +123,22 @@ TEST_F(FRFDocFilesTest, LoadingAChannelFileHandsItsChannelToTheViewOptions)
 }
 
 } // namespace
+
+TEST_F(FRFDocFilesTest, ASavedChannelIsNamedInItsFileAndTheParameterSetStaysAsItWas)
+{
+    GetParams().SetInputChannels(FRFParams::eCH1CH2);
+    GetParams().m_eInput = static_cast<DataAcquisition::Input>(0);
+    FRFDoc doc;
+    doc.SetNumLines(2, 400);
+    doc.GetMagnitude(1)[1] = 1000;
+    const QXLib::Str path = Path(L"Beam-Y.csv");
+    ASSERT_TRUE(doc.SaveDataFile(1, path));
+    EXPECT_EQ(0, static_cast<int>(GetParams().m_eInput));
+
+    FRFParams read;
+    QXLib::Array<double> points, magnitude, phase, coherence;
+    QXFRFFile file(L"FRF");
+    ASSERT_TRUE(file.Read(path, read, points, magnitude, phase, coherence));
+    EXPECT_EQ(1, static_cast<int>(read.m_eInput)) << "the file is channel Y's";
+    EXPECT_NEAR(1000 * doc.GetMagnitudeScale(1), magnitude[1], 1e-6) << "and holds its points";
+}

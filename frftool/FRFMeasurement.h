@@ -98,7 +98,8 @@ public:
     const FRFBlockRing& GetRing() const { return m_ring; }
     const QXLib::Array<double>& GetHammerTarget() const { return m_adHammerTarget; }
     const QXLib::Array<double>& GetResponseTarget(int r) const { return m_aadResponseTargets[r]; }
-    int GetAveragesDone() const { return m_chain.GetAverages(); }
+    // The averages of the chain the run measures with (the continuous one in continuous mode).
+    int GetAveragesDone() const { return GetResultChain().GetAverages(); }
     bool IsPreview() const { return m_bPreview; }
     int GetPreviewHits() const { return m_nPreviewHits; }
     int GetFRFLines() const { return m_nFRFLines; }

@@ -92,4 +92,19 @@ TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
     EXPECT_DOUBLE_EQ(3000.0, params.m_dFmax);
 }
 
+// Continuous excitation measures until its averages are done, then stops and offers the save.
+TEST_F(FrfSetupPageRun, ContinuousMeasurementStopsAtItsAverages)
+{
+    std::string script = "key Right\nkey F2\n";
+    script += Keys("Down", k_nAveragesRow) + "type 3\nkey Enter\n";
+    script += Keys("Up", k_nAveragesRow - k_nExcitationRow) + "key Enter\nkey Right\nkey Enter\n";
+    // The setup's 0.01 g range clips the simulated beam: the largest range instead.
+    script += "key Down\nkey Down\nkey Enter\nkey Left\nkey Enter\n";
+    // Start, OK to the question about the automatic values, and give it time for many blocks.
+    script += "key F5\nkey Fire\nwait 30000\ntree done.txt\nshot done.png\n";
+    ASSERT_EQ(0, Run(script));
+    const std::string done = ReadText(Out() / "done.txt");
+    EXPECT_NE(std::string::npos, done.find("Done: 3 averages (continuous). Save or restart.")) << done;
+}
+
 } // namespace

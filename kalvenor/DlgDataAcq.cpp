@@ -204,7 +204,7 @@ const wchar_t* DlgDataAcq::CurrentAxisLetter()
 {
     // The axis of the acquisition in progress, not a block count.
     static const wchar_t* const letters[] = {L"X", L"Y", L"Z"};
-    const int axis = m_measurement.GetAxisOfAcquisition(m_nCurrentAcqChn);
+    const int axis = m_measurement.GetDirectionOfAcquisition(m_nCurrentAcqChn);
     if (axis < 0) {
         QXLOG(2, "Invalid m_nCurrentAcqChn = %d", m_nCurrentAcqChn);
         return letters[0];

@@ -16,7 +16,7 @@ KlvLocationMeasurement::KlvLocationMeasurement(QXKlv::Results& results, KlvTacho
 
 bool KlvLocationMeasurement::Plan(int nMeasIdx) { return m_plan.Create(nMeasIdx, m_arrParams); }
 
-int KlvLocationMeasurement::GetAxisOfAcquisition(int nEntry) const
+int KlvLocationMeasurement::GetDirectionOfAcquisition(int nEntry) const
 {
     if (nEntry < 0 || nEntry >= m_arrParams.GetNumElements())
         return -1;

@@ -49,8 +49,10 @@ public:
     KlvAcqPlan& GetPlan() { return m_plan; }
     const ParamsArray& GetParams() const { return m_arrParams; }
     int GetNumAcquisitions() const { return m_arrParams.GetNumElements(); }
-    // The sensor axis (0 X, 1 Y, 2 Z) of a planned acquisition; -1 for no such entry.
-    int GetAxisOfAcquisition(int nEntry) const;
+    // The direction within its triaxial group (0, 1, 2) that a planned acquisition is stored
+    // under; 0 without triaxial mode, -1 for no such entry. The sensor input is the same only
+    // for triaxial sequence 0.
+    int GetDirectionOfAcquisition(int nEntry) const;
 
     // Hands the plan and a new streamer to the engine and starts it; false when refused.
     bool Start();

@@ -11,6 +11,7 @@
 #include "KlvAcqParams.h"
 #include "KlvBlockEvaluation.h"
 #include "KlvLocationMeasurement.h"
+#include "KlvMeasurementSetups.h"
 #include "KlvTachoTrigger.h"
 #include "QXAqeEngine.h"
 #include "QXCommonSetup.h"
@@ -86,48 +87,18 @@ protected:
         common->SetTriggerSlope(QXCommonSetup::eSlopePositive);
         QXLib::Plat::Instance()->Reset();
     }
-    // Two locations: a plain band 10 .. 1000 Hz and a second band 5 .. 500 Hz of envClass.
     void MakePlanSetup(bool triaxial, int envClass, int sequence)
     {
         QXKlv::Setup s;
-        triaxial ? s.SetTriaxial() : s.ClearTriaxial();
+        KlvTest::MakePlanSetup(s, triaxial, envClass);
         s.SetTriaxSequence(sequence);
-        s.SetNumLocations(2);
-        s.SetNumBands(2);
-        s.SetBandFMin(0, 10.0);
-        s.SetBandFMax(0, 1000.0);
-        s.SetBandEnvBand(1, envClass);
-        s.SetBandFMin(1, 5.0);
-        s.SetBandFMax(1, 500.0);
-        s.SetNumAverages(6);
-        s.SetNumLines(800);
-        s.SetEnvNumLines(1600);
         results.SetSetup(s);
     }
-    // One triaxial location: velocity 10 .. 1000 Hz (limits 2.8 / 7.1 mm/s) and gE3
-    // (0.1 / 0.5); X grades 0, Y 1, Z 2.
+    // X grades 0, Y 1, Z 2 on the machine above.
     void MakeRunSetup(int saveGrade)
     {
         QXKlv::Setup s;
-        s.SetTriaxial();
-        s.SetNumLocations(1);
-        s.SetNumBands(2);
-        s.SetMeasUnits(QXAqe::eUnitsG);
-        s.SetBandFMin(0, 10.0);
-        s.SetBandFMax(0, 1000.0);
-        s.SetBandUnits(0, QXAqe::eUnitsMmPerS);
-        s.SetBandDetection(0, QXAqe::eDetRms);
-        s.SetBandEnvBand(1, 3);
-        s.SetBandFMin(1, 5.0);
-        s.SetBandFMax(1, 500.0);
-        s.SetBandDetection(1, QXAqe::eDetPkPk);
-        s.SetSpectrumStoreGrade(saveGrade);
-        for (int dir = 0; dir < 3; ++dir) {
-            s.SetLimit(0, dir, 0, 0, 2.8);
-            s.SetLimit(0, dir, 1, 0, 7.1);
-            s.SetLimit(0, dir, 0, 1, 0.1);
-            s.SetLimit(0, dir, 1, 1, 0.5);
-        }
+        KlvTest::MakeGradedTriaxialSetup(s, saveGrade);
         results.SetSetup(s);
         QXKlv::Results::DeleteTempFiles(kResultsFolder);
     }

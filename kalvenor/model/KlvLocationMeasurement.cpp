@@ -111,3 +111,5 @@ void KlvLocationMeasurement::Stop()
     for (int led = 1; led <= 3; ++led)
         QXLib::Plat::Instance()->SetLed(led, 0);
 }
+
+void KlvLocationMeasurement::ResetEngine() { QXAqe::Engine::Instance()->Reset(); }

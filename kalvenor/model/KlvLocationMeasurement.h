@@ -68,6 +68,8 @@ public:
     bool Evaluate();
     // Stops the engine, lets go of its acquisition and switches the LEDs off.
     void Stop();
+    // A job starts: the engine back to idle, without a run and without codes.
+    static void ResetEngine();
 
 private:
     enum Run { eRunPlanned, eRunMeasuring, eRunEvaluating, eRunEvaluated };

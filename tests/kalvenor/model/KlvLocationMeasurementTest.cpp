@@ -18,6 +18,7 @@
 #include "QXKlvResults.h"
 #include "QXLibFileSys.h"
 #include "QXLibPlat.h"
+#include "QXMtCsv.h"
 #include "TestSupport.h"
 
 namespace {
@@ -260,6 +261,19 @@ TEST_F(KlvLocationMeasurementTest, PolledRunGradesEveryAxisAndKeepsItsWorstSpect
     EXPECT_TRUE(Kept(L"010100.tmp"));
     EXPECT_TRUE(Kept(L"010200.tmp"));
     EXPECT_TRUE(Kept(L"010203.tmp"));
+    // The envelope spectrum is kept at the export's detection, in envelope display units; the
+    // baseband one keeps the acquisition's detection.
+    KlvAcqParams envelope;
+    envelope.SetNumChannels(1);
+    envelope.SetDetection(0, 2);
+    envelope.SetDisplayUnits(0, 29);
+    QXMtCsv kept;
+    ASSERT_TRUE(kept.Read(QXLib::FileSys::Join(kResultsFolder, L"010203.tmp"), false));
+    EXPECT_EQ(kept.GetText("Detection"), envelope.DetectionToStr(0));
+    EXPECT_EQ(kept.GetText("Display Units"), envelope.DisplayUnitsToStr(0, QXAqe::Params::eStrShort));
+    QXMtCsv plain;
+    ASSERT_TRUE(plain.Read(QXLib::FileSys::Join(kResultsFolder, L"010200.tmp"), false));
+    EXPECT_NE(plain.GetText("Detection"), envelope.DetectionToStr(0));
 
     // Stopped: the engine idles and the LEDs are out.
     EXPECT_EQ(m.GetStage(), KlvLocationMeasurement::eStageIdle);

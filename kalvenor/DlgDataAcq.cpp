@@ -187,12 +187,9 @@ void DlgDataAcq::OnMeasurementStage(KlvLocationMeasurement::Stage stage)
     }
 }
 
-void DlgDataAcq::OnMeasurementEvaluating() { SetProgressText(IDS_EVALUATING); }
-
-void DlgDataAcq::OnMeasurementEvaluated(bool bComplete)
+void DlgDataAcq::OnMeasurementDone()
 {
-    if (!bComplete)
-        QueryDlg::MsgBoxId(IDS_ACQ_FAILED, MB_OK);
+    UpdateResults();
     DispatchFunctionKey(0);
     if (m_nTimerID) {
         KillTimer(m_nTimerID);
@@ -202,7 +199,8 @@ void DlgDataAcq::OnMeasurementEvaluated(bool bComplete)
 
 const wchar_t* DlgDataAcq::CurrentAxisLetter()
 {
-    // The axis of the acquisition in progress, not a block count.
+    // The direction of the acquisition in progress within its triaxial group, not a block
+    // count.
     static const wchar_t* const letters[] = {L"X", L"Y", L"Z"};
     const int axis = m_measurement.GetDirectionOfAcquisition(m_nCurrentAcqChn);
     if (axis < 0) {
@@ -238,7 +236,7 @@ void DlgDataAcq::SetProgressText(UINT nStringID)
 void DlgDataAcq::UpdateResults()
 {
     QXLib::LogBlock block("DlgDataAcq::UpdateResults");
-    OnMeasurementEvaluating();
+    SetProgressText(IDS_EVALUATING);
     if (!m_measurement.Evaluate())
         QueryDlg::MsgBoxId(IDS_ACQ_FAILED, MB_OK);
 }

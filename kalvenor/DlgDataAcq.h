@@ -60,8 +60,7 @@ public:
 
 private:
     void OnMeasurementStage(KlvLocationMeasurement::Stage stage) override;
-    void OnMeasurementEvaluating() override;
-    void OnMeasurementEvaluated(bool bComplete) override;
+    void OnMeasurementDone() override;
 
     void DoReturn();
     bool StartEngine();

@@ -79,17 +79,13 @@ void KlvLocationMeasurement::Poll()
 {
     if (m_pListener)
         m_pListener->OnMeasurementStage(GetStage());
-    // A poll that arrives while the listener handles the evaluation's end (a message box
-    // runs its own loop) only reports the stage.
+    // A poll that arrives while the listener handles the end (a message box runs its own
+    // loop) only reports the stage.
     if (m_eRun != eRunMeasuring || !IsDone())
         return;
-    m_eRun = eRunEvaluating;
+    m_eRun = eRunDone;
     if (m_pListener)
-        m_pListener->OnMeasurementEvaluating();
-    const bool complete = Evaluate();
-    m_eRun = eRunEvaluated;
-    if (m_pListener)
-        m_pListener->OnMeasurementEvaluated(complete); // may end this object's owner
+        m_pListener->OnMeasurementDone(); // may end this object's owner
 }
 
 bool KlvLocationMeasurement::Evaluate()

@@ -4,7 +4,8 @@
 // acquisition engine with a KlvStreamer, and once every block has arrived evaluates each into
 // graded results and kept spectra (KlvBlockEvaluation). It never waits and never pumps
 // messages: the page's display timer calls Poll, which reports the engine's stage and, when
-// the streamer is done, evaluates; all on the caller's thread.
+// the streamer is done, tells the page, which has the blocks evaluated; all on the caller's
+// thread.
 
 #include "KlvAcqPlan.h"
 #include "QXAqeStreamer.h"
@@ -31,11 +32,9 @@ public:
         virtual ~Listener() = default;
         // Every poll, with the engine's stage.
         virtual void OnMeasurementStage(Stage stage) = 0;
-        // Every block has arrived; the evaluation starts.
-        virtual void OnMeasurementEvaluating() = 0;
-        // The evaluation ended; bComplete false when a block without data stopped it (the
-        // blocks before it are stored). The last call of a run: it may end the listener.
-        virtual void OnMeasurementEvaluated(bool bComplete) = 0;
+        // Every block has arrived: the listener has them evaluated (Evaluate). Told once per
+        // run, also when it polls again before returning; it may end the listener.
+        virtual void OnMeasurementDone() = 0;
     };
 
     KlvLocationMeasurement(QXKlv::Results& results, KlvTachoTrigger* pTrigger);
@@ -56,7 +55,7 @@ public:
 
     // Hands the plan and a new streamer to the engine and starts it; false when refused.
     bool Start();
-    // Reports the stage to the listener; once the streamer is done, evaluates (only once).
+    // Reports the stage to the listener and, once the streamer is done, that it is (once).
     void Poll();
     Stage GetStage();
     bool HasStreamer() const { return m_spStreamer.Get() != nullptr; }
@@ -72,7 +71,7 @@ public:
     static void ResetEngine();
 
 private:
-    enum Run { eRunPlanned, eRunMeasuring, eRunEvaluating, eRunEvaluated };
+    enum Run { eRunPlanned, eRunMeasuring, eRunDone };
 
     QXKlv::Results& m_results;
     KlvAcqPlan m_plan;

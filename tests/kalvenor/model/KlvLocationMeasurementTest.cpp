@@ -44,22 +44,20 @@ public:
     double fixed = 0.0;
 };
 
-// What the page hears; a second poll from the end of the evaluation stands for the timer
-// ticks a message box lets through.
+// What the page hears and does: once done it has the blocks evaluated; a second poll from
+// there stands for the timer ticks a message box lets through.
 class Recorder : public KlvLocationMeasurement::Listener {
 public:
     void OnMeasurementStage(KlvLocationMeasurement::Stage stage) override { stages.push_back(stage); }
-    void OnMeasurementEvaluating() override { ++evaluating; }
-    void OnMeasurementEvaluated(bool bComplete) override
+    void OnMeasurementDone() override
     {
-        ++evaluated;
-        complete = bComplete;
-        if (measurement)
-            measurement->Poll();
+        ++done;
+        complete = measurement->Evaluate();
+        measurement->Poll();
     }
     KlvLocationMeasurement* measurement = nullptr;
     std::vector<KlvLocationMeasurement::Stage> stages;
-    int evaluating = 0, evaluated = 0;
+    int done = 0;
     bool complete = false;
 };
 
@@ -112,7 +110,7 @@ protected:
         ASSERT_TRUE(m.Start());
         ASSERT_TRUE(QXTest::RunUntil([&] {
             m.Poll();
-            return heard.evaluated > 0;
+            return heard.done > 0;
         }));
         m.Stop();
     }
@@ -240,8 +238,7 @@ TEST_F(KlvLocationMeasurementTest, PolledRunGradesEveryAxisAndKeepsItsWorstSpect
     Run(m, heard);
 
     EXPECT_TRUE(heard.complete);
-    EXPECT_EQ(heard.evaluating, 1); // the poll from the end of the evaluation did not start another
-    EXPECT_EQ(heard.evaluated, 1);
+    EXPECT_EQ(heard.done, 1); // the poll from the end did not tell it again
     EXPECT_NE(std::find(heard.stages.begin(), heard.stages.end(), KlvLocationMeasurement::eStageAcquiring),
               heard.stages.end());
     EXPECT_EQ(m.GetNumBlocksReceived(), 6);

@@ -1,23 +1,15 @@
 #include "DlgDataAcq.h"
 
-#include <cmath>
+#include <algorithm>
 #include <iterator>
 
 #include "CeDataExchange.h"
-#include "KlvAcqParams.h"
 #include "KlvApp.h"
-#include "KlvBandProc.h"
 #include "KlvIds.h"
 #include "KlvPages.h"
-#include "KlvStreamer.h"
+#include "KlvSpectrumCsv.h"
 #include "PageHandOver.h"
-#include "QXAqeEngine.h"
-#include "QXAqeScaling.h"
-#include "QXLibFileSys.h"
-#include "QXLibFlags.h"
 #include "QXLibLog.h"
-#include "QXLibPlat.h"
-#include "QXMtCsv.h"
 #include "QueryDlg.h"
 #include "ToolStringIds.h"
 #include "ToolView.h"
@@ -38,9 +30,6 @@ const QXDialog::KeyInfo kKeys[] = {
 const UINT g_nDisplayUpdateMsg = ::RegisterWindowMessage(L"DLG_DISPLAY_UPDATE_TIMER");
 int g_nActivityPhase = 0;
 
-constexpr int k_nSpectrumDetection = 2;
-constexpr int k_nEnvelopeDisplayUnits = 29;
-
 QXLib::Str Text(unsigned id)
 {
     QXLib::Str text;
@@ -56,21 +45,13 @@ QXKlv::Results& CurrentResults()
     return empty;
 }
 
-// Pumps one waiting message of the UI thread, if any, so the display timer keeps ticking.
-void PumpOneMessage()
-{
-    MSG msg;
-    if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 } // namespace
 
 DlgDataAcq::DlgDataAcq(int nMeasIdx, int nReturnID, CWnd* pParent)
-    : ToolDialog(IDD_DATA_ACQ, pParent, DLG_PAGE), m_pParent(pParent), m_nReturnID(nReturnID)
+    : ToolDialog(IDD_DATA_ACQ, pParent, DLG_PAGE), m_pParent(pParent), m_measurement(CurrentResults(), &m_tachoTrigger),
+      m_nReturnID(nReturnID)
 {
+    m_measurement.SetListener(this);
     if (!CreateAcqParams(nMeasIdx))
         QXLOG_VERIFY();
     SetKeyInfoMap(static_cast<int>(std::size(kKeys)), kKeys);
@@ -144,7 +125,7 @@ bool DlgDataAcq::ToolOnInitDialog()
     LayoutControls();
     m_nCurrentAcqChn = -1;
 
-    if (m_arrParams.GetNumElements() == 0) {
+    if (m_measurement.GetNumAcquisitions() == 0) {
         QXLOG(2, "Error creating acq parameters");
         Leave(IDS_NO_ACQ_PARAMS);
     } else if (!StartEngine()) {
@@ -156,15 +137,8 @@ bool DlgDataAcq::ToolOnInitDialog()
 
 bool DlgDataAcq::StartEngine()
 {
-    m_spStreamer = new KlvStreamer;
-    if (!m_spStreamer)
-        return false; // no streamer ever reaches the engine
-    QXAqe::Engine* engine = QXAqe::Engine::Instance();
-    engine->SetParams(m_arrParams);
-    engine->SetStreamer(m_spStreamer);
-    if (!engine->Start(1))
+    if (!m_measurement.Start())
         return false;
-    m_bInTimer = false;
     m_nTimerID = SetTimer(reinterpret_cast<UINT_PTR>(m_hWnd) + g_nDisplayUpdateMsg, k_nTimerPeriodMs);
     return true;
 }
@@ -181,76 +155,70 @@ void DlgDataAcq::OnTimer(UINT_PTR nID)
         ToolDialog::OnTimer(nID);
         return;
     }
-    UpdateAcqState();
-    if (m_bInTimer)
-        return;
-    m_bInTimer = true;
-    auto* streamer = dynamic_cast<KlvStreamer*>(m_spStreamer.Get());
-    if (streamer && streamer->IsDone()) {
-        UpdateResults();
-        DispatchFunctionKey(0);
-        if (m_nTimerID) {
-            KillTimer(m_nTimerID);
-            m_nTimerID = 0;
-        }
-    }
-    m_bInTimer = false;
+    m_measurement.Poll();
 }
 
-void DlgDataAcq::UpdateAcqState()
+void DlgDataAcq::UpdateAcqState() { OnMeasurementStage(m_measurement.GetStage()); }
+
+void DlgDataAcq::OnMeasurementStage(KlvLocationMeasurement::Stage stage)
 {
-    QXAqe::Engine* engine = QXAqe::Engine::Instance();
-    switch (engine->GetState(0)) {
-    case QXAqe::eStateIdle:
+    switch (stage) {
+    case KlvLocationMeasurement::eStageIdle:
         SetProgressText(IDS_ACQ_NOT_RUNNING);
         break;
-    case QXAqe::eStateSettling:
+    case KlvLocationMeasurement::eStageSettling:
         SetProgressText(IDS_SETTLING);
         break;
-    case QXAqe::eStateProcessing:
-        break;
-    case QXAqe::eStateStarting:
+    case KlvLocationMeasurement::eStageStarting:
         SetProgressText(IDS_STARTING);
         break;
-    case QXAqe::eStateAcquiring:
+    case KlvLocationMeasurement::eStageAcquiring:
         SetProgressText(IDS_ACQUIRING);
         break;
-    default:
-        if (engine->HasCodes()) {
-            QXLib::Flags<QXAqe::Code> codes;
-            engine->GetCodes(codes);
-            if (!codes.IsNoneSet() && codes.IsSet(QXAqe::eCodeSensorFault))
-                SetProgressText(IDS_SENSOR_FAULT);
-        } else {
-            SetProgressText(0);
-        }
+    case KlvLocationMeasurement::eStageSensorFault:
+        SetProgressText(IDS_SENSOR_FAULT);
         break;
+    case KlvLocationMeasurement::eStageUnknown:
+        SetProgressText(0);
+        break;
+    case KlvLocationMeasurement::eStageProcessing:
+    case KlvLocationMeasurement::eStageOtherFault:
+        break;
+    }
+}
+
+void DlgDataAcq::OnMeasurementDone()
+{
+    UpdateResults();
+    DispatchFunctionKey(0);
+    if (m_nTimerID) {
+        KillTimer(m_nTimerID);
+        m_nTimerID = 0;
     }
 }
 
 const wchar_t* DlgDataAcq::CurrentAxisLetter()
 {
-    // The axis of the acquisition in progress, not a block count.
+    // The direction of the acquisition in progress within its triaxial group, not a block
+    // count.
     static const wchar_t* const letters[] = {L"X", L"Y", L"Z"};
-    const int entry = m_nCurrentAcqChn;
-    if (entry < 0 || entry >= m_arrParams.GetNumElements()) {
-        QXLOG(2, "Invalid m_nCurrentAcqChn = %d", entry);
+    const int axis = m_measurement.GetDirectionOfAcquisition(m_nCurrentAcqChn);
+    if (axis < 0) {
+        QXLOG(2, "Invalid m_nCurrentAcqChn = %d", m_nCurrentAcqChn);
         return letters[0];
     }
-    auto* params = dynamic_cast<KlvAcqParams*>(m_arrParams[entry].Get());
-    const int axis = params && CurrentResults().IsTriaxial() ? params->GetLocationIndex() % 3 : 0;
-    return letters[axis >= 0 && axis < 3 ? axis : 0];
+    return letters[axis];
 }
 
 void DlgDataAcq::SetProgressText(UINT nStringID)
 {
     if (nStringID != 0) {
         m_strProgress = Text(nStringID);
-        auto* streamer = dynamic_cast<KlvStreamer*>(m_spStreamer.Get());
-        if (nStringID == IDS_ACQUIRING && streamer) {
-            const int received = streamer->GetNumBlocks();
+        if (nStringID == IDS_ACQUIRING && m_measurement.HasStreamer()) {
+            const int received = m_measurement.GetNumBlocksReceived();
+            const int planned = m_measurement.GetNumAcquisitions();
             QXLib::Str count;
-            count.Format(L" %d/%d", std::min(received + 1, m_arrParams.GetNumElements()), m_arrParams.GetNumElements());
+            count.Format(L" %d/%d", std::min(received + 1, planned), planned);
             m_strProgress += count;
             m_nCurrentAcqChn = received;
         } else if (nStringID == IDS_SENSOR_FAULT) {
@@ -269,128 +237,42 @@ void DlgDataAcq::UpdateResults()
 {
     QXLib::LogBlock block("DlgDataAcq::UpdateResults");
     SetProgressText(IDS_EVALUATING);
-    PumpOneMessage();
-    auto* streamer = dynamic_cast<KlvStreamer*>(m_spStreamer.Get());
-    if (!streamer)
-        return;
-    for (int i = 0; i < streamer->GetNumBlocks() && !m_bLeaving; ++i) {
-        QXAqe::Data& data = streamer->GetBlock(i);
-        if (!data.GetParams() || !data.Spectrum(0).IsValid()) {
-            QXLOG(2, data.GetParams() ? "No spectrum!" : "No data attached!");
-            QueryDlg::MsgBoxId(IDS_ACQ_FAILED, MB_OK);
-            return;
-        }
-        EvaluateBlock(data);
-    }
-}
-
-void DlgDataAcq::EvaluateBlock(QXAqe::Data& data)
-{
-    QXKlv::Results& results = CurrentResults();
-    auto* params = dynamic_cast<KlvAcqParams*>(data.GetParams().Get());
-    if (!params) {
-        QXLOG(2, "No data attached!");
-        return;
-    }
-    const int ch = QXLib::Plat::Instance()->GetPlatformType() == 5 &&
-                           params->GetInput(params->GetNumChannels() - 1) == 1 ? 1 : 0;
-    const int meas = params->GetLocationIndex();
-    if (!results.HasOrderBands()) {
-        QXLOG(0, "pstcDat->m_fRPM: %g", data.m_fRPM);
-        results.SetRunningSpeed(data.m_fRPM);
-        results.SetLocationRunningSpeed(meas, data.m_fRPM);
-    }
-    KlvBandProc proc(&results);
-    proc.AddSpectrum(data.Spectrum(ch), data.SpectrumScaling(ch), params->GetFMax(), params->GetDetection(ch));
-
-    const int saveGrade = results.GetSpectrumStoreGrade();
-    bool save = false;
-    for (int b = 0; b < results.GetNumBands(); ++b) {
-        PumpOneMessage();
-        if (params->GetEnvelopeBand() != results.GetBandEnvBand(b))
-            continue;
-        const double value = proc.Calc(b);
-        const int grade = results.CalcGrade(meas, b, value);
-        results.SetResult(meas, b, value, grade);
-        QXLOG(0, "Measurement %d band %d: %g grade %d", meas, b, value, grade);
-        if ((saveGrade >= 0 && grade >= saveGrade) || (saveGrade == 0 && grade == -1))
-            save = true;
-    }
-    if (!save)
-        return;
-
-    const int env = params->GetEnvelopeBand();
-    const int units = env == 0 ? results.GetSpectrumUnits() : params->GetMeasUnits(0);
-    QXLib::Array<double> spectrum;
-    double overall = 0.0;
-    proc.GetSpectrumOverall(static_cast<QXAqe::MeasUnits>(units), spectrum, overall);
-    KlvAcqParams copy(*params);
-    copy.SetMeasUnits(0, units);
-    copy.SetDisplayUnits(0, units);
-    copy.SetRpm(results.GetLocationRunningSpeed(meas));
-    const QXLib::Str file = results.GetTempFileName(env, meas);
-    QXLib::FileSys::DeleteFile(file, 0, 0);
-    if (env != 0) {
-        const double factor = QXAqe::DetectionScaling(params->GetDetection(ch), k_nSpectrumDetection);
-        for (int i = 0; i < spectrum.GetNumElements(); ++i)
-            spectrum[i] *= factor;
-        overall *= factor;
-        copy.SetDetection(0, k_nSpectrumDetection);
-        copy.SetDisplayUnits(0, k_nEnvelopeDisplayUnits);
-    }
-    ExportSpectrumCsv(copy, 0, file, spectrum, overall);
+    if (!m_measurement.Evaluate())
+        QueryDlg::MsgBoxId(IDS_ACQ_FAILED, MB_OK);
 }
 
 void DlgDataAcq::ExportSpectrumCsv(KlvAcqParams& params, int nChan, const wchar_t* pszFile,
                                    const QXLib::Array<double>& arrSpectrum, double fOverall)
 {
-    QXMtCsv csv;
-    params.WriteCsvParams(csv, nChan);
-    if (!AddXAxisTrace(csv, params.GetNumLines() + 1, 0.0, params.GetFMax()))
-        QXLOG_VERIFY();
-    if (!AddYAxisTrace(csv, fOverall, arrSpectrum))
-        QXLOG_VERIFY();
-    if (!csv.Write(pszFile))
-        QXLOG_VERIFY();
+    KlvSpectrumCsv::Write(params, nChan, pszFile, arrSpectrum, fOverall);
 }
 
 bool DlgDataAcq::AddXAxisTrace(QXMtCsv& csv, int n, double fMin, double fMax)
 {
-    // Two points at least: the step divides by n - 1.
-    if (n < 2 || !(fMin < fMax))
-        return false;
-    QXMtCsv::Trace* trace = nullptr;
-    if (!csv.GetTrace(0, &trace)) {
-        if (!csv.AddTrace(QXMtCsv::Param("X-Axis", QXLib::Str(L"Overall")), &trace))
-            return false;
-    } else if (!(trace->GetHeader() == QXMtCsv::Param("X-Axis", QXLib::Str(L"")))) {
-        return false;
-    }
-    trace->Clear();
-    for (int i = 0; i < n; ++i)
-        if (!trace->AddSample(i * (fMax - fMin) / (n - 1)))
-            return false;
-    return true;
+    return KlvSpectrumCsv::AddXAxisTrace(csv, n, fMin, fMax);
 }
 
 bool DlgDataAcq::AddYAxisTrace(QXMtCsv& csv, double fOverall, const QXLib::Array<double>& arrSpectrum)
 {
-    QXMtCsv::Trace* trace = nullptr;
-    return csv.AddTrace(QXMtCsv::Param("Y-Axis", fOverall), &trace) && trace->SetSamples(arrSpectrum);
+    return KlvSpectrumCsv::AddYAxisTrace(csv, fOverall, arrSpectrum);
 }
+
+int DlgDataAcq::GetTriaxMeasIndex(int nIdx, int nSequence) { return KlvAcqPlan::GetTriaxMeasIndex(nIdx, nSequence); }
+
+bool DlgDataAcq::SetupAcqParams(int nMeasIdx, ParamsArray& arrParams)
+{
+    return m_measurement.GetPlan().SetupDirection(nMeasIdx, arrParams);
+}
+
+bool DlgDataAcq::CreateAcqParams(int nMeasIdx) { return m_measurement.Plan(nMeasIdx); }
 
 void DlgDataAcq::DoReturn()
 {
-    m_bLeaving = true;
     if (m_nTimerID) {
         KillTimer(m_nTimerID);
         m_nTimerID = 0;
     }
-    QXAqe::Engine* engine = QXAqe::Engine::Instance();
-    engine->Stop();
-    engine->Release();
-    for (int led = 1; led <= 3; ++led)
-        QXLib::Plat::Instance()->SetLed(led, 0);
+    m_measurement.Stop();
 
     ToolView* view = ToolView::GetToolView();
     if (!view->GetSafeHwnd())

@@ -1,16 +1,14 @@
 #pragma once
-// The page that measures one location: it plans the location's acquisitions (one per direction
-// and per envelope class the bands use), runs them on the acquisition engine, shows the
-// engine's progress, reduces every spectrum to graded band levels in the current results,
-// keeps spectra at or above the setup's save grade as temporary files, and returns to the
-// results page.
+// The page that measures one location. The measurement (KlvLocationMeasurement) plans the
+// location's acquisitions, runs them on the acquisition engine and grades every spectrum into
+// the current results, keeping spectra at or above the setup's save grade; the page drives it
+// from its display timer, shows its progress and returns to the results page.
 
 #include "AfxGdi.h"
 #include "CStatic.h"
-#include "QXAqeParams.h"
-#include "QXAqeStreamer.h"
+#include "KlvLocationMeasurement.h"
+#include "KlvTachoTriggerSetup.h"
 #include "QXLibBuf.h"
-#include "QXLibSmartPtr.h"
 #include "QXLibStr.h"
 #include "ToolDialog.h"
 
@@ -19,13 +17,13 @@ class QXMtCsv;
 
 namespace Kalvenor {
 
-class DlgDataAcq : public ToolDialog {
+class DlgDataAcq : public ToolDialog, private KlvLocationMeasurement::Listener {
 public:
-    using ParamsArray = QXLib::Array<QXLib::SmartPtr<QXAqe::Params>>;
+    using ParamsArray = KlvLocationMeasurement::ParamsArray;
     static constexpr int k_nReturnToResults = 2026;
     static constexpr UINT k_nTimerPeriodMs = 100;
-    static constexpr double k_dMaxAcqTimeS = 3600.0;
-    static constexpr double k_dTachoHysteresisV = 1.25;
+    static constexpr double k_dMaxAcqTimeS = KlvAcqPlan::k_dMaxAcqTimeS;
+    static constexpr double k_dTachoHysteresisV = KlvAcqPlan::k_dTachoHysteresisV;
 
     DlgDataAcq(int nMeasIdx, int nReturnID, CWnd* pParent);
     ~DlgDataAcq() override;
@@ -39,29 +37,34 @@ public:
 
     virtual void LayoutControls();
     virtual void SetProgressText(UINT nStringID);
+    // The engine's stage on the progress line.
     virtual void UpdateAcqState();
+    // Evaluates every received block into the results.
     virtual void UpdateResults();
+    // The measurement's spectrum file (KlvSpectrumCsv).
     virtual void ExportSpectrumCsv(KlvAcqParams& params, int nChan, const wchar_t* pszFile,
                                    const QXLib::Array<double>& arrSpectrum, double fOverall);
     virtual bool AddXAxisTrace(QXMtCsv& csv, int n, double fMin, double fMax);
     virtual bool AddYAxisTrace(QXMtCsv& csv, double fOverall, const QXLib::Array<double>& arrSpectrum);
+    // The measurement's plan (KlvAcqPlan).
     virtual int GetTriaxMeasIndex(int nIdx, int nSequence);
     virtual bool SetupAcqParams(int nMeasIdx, ParamsArray& arrParams);
     virtual bool CreateAcqParams(int nMeasIdx);
 
-    const ParamsArray& GetParams() const { return m_arrParams; }
+    const ParamsArray& GetParams() const { return m_measurement.GetParams(); }
     QXLib::Str GetProgressText() const { return m_strProgress; }
     // The display timer runs: the engine is measuring for this page.
     bool IsMeasuring() const { return m_nTimerID != 0; }
 
-    // The high-pass filter code for the lowest band frequency of an envelope class.
-    static int ChooseHighPassFilter(double fFltMin, int nEnvBand);
+    static int ChooseHighPassFilter(double fFltMin, int nEnvBand) { return KlvAcqPlan::ChooseHighPassFilter(fFltMin, nEnvBand); }
 
 private:
+    void OnMeasurementStage(KlvLocationMeasurement::Stage stage) override;
+    void OnMeasurementDone() override;
+
     void DoReturn();
     bool StartEngine();
     void Leave(UINT nMessageId);
-    void EvaluateBlock(QXAqe::Data& data);
     // The axis letter of the acquisition in progress ("X", "Y" or "Z").
     const wchar_t* CurrentAxisLetter();
 
@@ -72,14 +75,12 @@ private:
     CFont m_fntTitle;
     CFont m_fntSubtitle;
     CFont m_fntProgress;
-    ParamsArray m_arrParams;
+    KlvTachoTriggerSetup m_tachoTrigger;
+    KlvLocationMeasurement m_measurement;
     UINT_PTR m_nTimerID = 0;
     int m_nReturnID;
-    QXLib::SmartPtr<QXAqe::Streamer> m_spStreamer;
     QXLib::Str m_strProgress;
-    bool m_bInTimer = false;
     int m_nCurrentAcqChn = -1;
-    bool m_bLeaving = false;
 };
 
 } // namespace Kalvenor

@@ -7,9 +7,9 @@
 #include "KlvApp.h"
 #include "KlvIds.h"
 #include "KlvJobData.h"
+#include "KlvLocationMeasurement.h"
 #include "KlvPages.h"
 #include "PageHandOver.h"
-#include "QXAqeEngine.h"
 #include "QXCommonSetup.h"
 #include "QXFileMgr.h"
 #include "QXLibFileSys.h"
@@ -104,7 +104,7 @@ bool DlgMain::ToolOnInitDialog()
 {
     EnableMemoryDebug(ToolApp::IsMemDB());
     const bool result = ToolDialog::ToolOnInitDialog();
-    QXAqe::Engine::Instance()->Reset();
+    KlvLocationMeasurement::ResetEngine();
     KlvApp* app = GetKlvApp();
     app->ResetResults();
 

@@ -13,6 +13,7 @@
 #include "DlgDataAcq.h"
 #include "KlvApp.h"
 #include "KlvIds.h"
+#include "model/KlvMeasurementSetups.h"
 #include "QXAqeEngine.h"
 #include "QXCommonSetup.h"
 #include "QXLibFileSys.h"
@@ -64,25 +65,7 @@ protected:
     void MakeSetup()
     {
         QXKlv::Setup s;
-        s.SetTriaxial();
-        s.SetNumLocations(1);
-        s.SetNumBands(2);
-        s.SetMeasUnits(QXAqe::eUnitsG);
-        s.SetBandFMin(0, 10.0);
-        s.SetBandFMax(0, 1000.0);
-        s.SetBandUnits(0, QXAqe::eUnitsMmPerS);
-        s.SetBandDetection(0, QXAqe::eDetRms);
-        s.SetBandEnvBand(1, 3);
-        s.SetBandFMin(1, 5.0);
-        s.SetBandFMax(1, 500.0);
-        s.SetBandDetection(1, QXAqe::eDetPkPk);
-        s.SetSpectrumStoreGrade(1);
-        for (int dir = 0; dir < 3; ++dir) {
-            s.SetLimit(0, dir, 0, 0, 2.8);
-            s.SetLimit(0, dir, 1, 0, 7.1);
-            s.SetLimit(0, dir, 0, 1, 0.1);
-            s.SetLimit(0, dir, 1, 1, 0.5);
-        }
+        KlvTest::MakeGradedTriaxialSetup(s, 1);
         app->GetResults()->SetSetup(s);
     }
     void Open(int row)

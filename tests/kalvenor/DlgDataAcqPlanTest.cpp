@@ -8,6 +8,7 @@
 #include "DlgDataAcq.h"
 #include "KlvAcqParams.h"
 #include "KlvApp.h"
+#include "model/KlvMeasurementSetups.h"
 #include "QXCommonSetup.h"
 #include "QXLibPlat.h"
 #include "TestSupport.h"
@@ -37,17 +38,7 @@ protected:
     void MakeSetup(bool triaxial, int envClass)
     {
         QXKlv::Setup s;
-        triaxial ? s.SetTriaxial() : s.ClearTriaxial();
-        s.SetNumLocations(2);
-        s.SetNumBands(2);
-        s.SetBandFMin(0, 10.0);
-        s.SetBandFMax(0, 1000.0);
-        s.SetBandEnvBand(1, envClass);
-        s.SetBandFMin(1, 5.0);
-        s.SetBandFMax(1, 500.0);
-        s.SetNumAverages(6);
-        s.SetNumLines(800);
-        s.SetEnvNumLines(1600);
+        KlvTest::MakePlanSetup(s, triaxial, envClass);
         Results().SetSetup(s);
     }
     static KlvAcqParams& At(const DlgDataAcq& page, int i)

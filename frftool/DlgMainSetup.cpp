@@ -5,8 +5,8 @@
 
 #include "AutoPatienceDlg.h"
 #include "CeDataExchange.h"
-#include "DataAcquisition.h"
 #include "FRFDoc.h"
+#include "FRFMeasurement.h"
 #include "FRFStringIds.h"
 #include "FRFPages.h"
 #include "FRFStartCheck.h"
@@ -569,22 +569,7 @@ void DlgMainSetup::OnFire()
     HandOverPage(this, page, "Error changing to new page");
 }
 
-void DlgMainSetup::ApplyChannelSetup(int channel)
-{
-    int input = channel;
-    if (channel < 0 || channel >= FRFParams::k_nNumInputs) {
-        QXLOG(2, "Illegal channel index %d", channel);
-        input = 0;
-    }
-    DataAcquisition* daq = DataAcquisitionIfc::Instance();
-    if (!daq)
-        return;
-    const FRFParams& p = GetParams();
-    daq->SetupChannel(channel, p.m_eXducerUnits, p.m_dSensitivity, p.m_dXducerOffset, p.m_eDisplayUnits,
-                      p.m_dHighPassFilter, 1, input, p.m_dFmax, p.m_eFreqType, p.m_nNumAverages, p.m_eAvgType,
-                      p.m_nOverlap, p.m_eDetection, 0, p.m_nNumLines, p.m_eWindow);
-    daq->ApplySetup();
-}
+void DlgMainSetup::ApplyChannelSetup(int channel) { FRFMeasurement::ApplyChannelSetup(GetParams(), channel); }
 
 namespace FRFPages {
 

@@ -271,4 +271,20 @@ void FRFMeasurement::StoreResults()
     }
 }
 
+void FRFMeasurement::ApplyChannelSetup(const FRFParams& p, int channel)
+{
+    int input = channel;
+    if (channel < 0 || channel >= FRFParams::k_nNumInputs) {
+        QXLOG(2, "Illegal channel index %d", channel);
+        input = 0;
+    }
+    DataAcquisition* daq = DataAcquisitionIfc::Instance();
+    if (!daq)
+        return;
+    daq->SetupChannel(channel, p.m_eXducerUnits, p.m_dSensitivity, p.m_dXducerOffset, p.m_eDisplayUnits,
+                      p.m_dHighPassFilter, 1, input, p.m_dFmax, p.m_eFreqType, p.m_nNumAverages, p.m_eAvgType,
+                      p.m_nOverlap, p.m_eDetection, 0, p.m_nNumLines, p.m_eWindow);
+    daq->ApplySetup();
+}
+
 } // namespace FRFTool

@@ -70,6 +70,8 @@ public:
     // After eHitToAccept: averages the prepared hit in; true when the FRF should be shown.
     // A hit not accepted is left out by doing nothing: the next hit prepares anew.
     bool AcceptHit();
+    // The setup page's channel settings, to the engine at once (no measurement runs then).
+    static void ApplyChannelSetup(const FRFParams& params, int channel);
     // Starts the averages again.
     void Restart();
     // After ePreviewComplete: chooses ranges, lines and window from the preview hits and

@@ -1,14 +1,15 @@
 #include "FRFView.h"
 
-#include "DlgMain.h"
+#include "FRFPages.h"
 #include "QueryDlg.h"
+#include "ToolDialog.h"
 
 namespace FRFTool {
 
 void FRFView::OnInitialUpdate()
 {
     ToolView::OnInitialUpdate();
-    auto* page = new DlgMain(this);
+    ToolDialog* page = FRFPages::CreateMainMenu(this);
     if (!CreatePage(page)) {
         delete page;
         QueryDlg::MsgBox(L"Error creating first page", MB_OK);

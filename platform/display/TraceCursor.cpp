@@ -1,5 +1,6 @@
 #include "TraceCursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -45,15 +46,35 @@ std::vector<double> TraceCursor::GetMarkerXValues() const
     return {x};
 }
 
+std::wstring TraceCursor::FormatReadoutValue(double value, int digits)
+{
+    wchar_t buf[48];
+    if (value == 0.0)
+        return L"0";
+    if (!std::isfinite(value)) {
+        std::swprintf(buf, 48, L"%g", value);
+        return buf;
+    }
+    // Plain decimals, never an exponent: a user reads 0.00004447 g/N, not 4.447e-05.
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(digits - 1 - magnitude, 0, 12);
+    std::swprintf(buf, 48, L"%.*f", decimals, value);
+    std::wstring text = buf;
+    if (text.find(L'.') != std::wstring::npos) {
+        text.erase(text.find_last_not_of(L'0') + 1);
+        if (text.back() == L'.')
+            text.pop_back();
+    }
+    return text;
+}
+
 std::wstring TraceCursor::GetReadoutText() const
 {
     double x = 0.0, y = 0.0;
     const Trace2D* trace = GetTrace();
     if (!trace || !GetReadout(x, y))
         return L"";
-    wchar_t buf[96];
-    std::swprintf(buf, 96, L"%.5g %ls  %.4g %ls", x, trace->GetXUnits(), y, trace->GetYUnits());
-    return buf;
+    return FormatReadoutValue(x, 5) + L" " + trace->GetXUnits() + L"  " + FormatReadoutValue(y, 4) + L" " + trace->GetYUnits();
 }
 
 std::vector<double> HarmonicTraceCursor::GetMarkerXValues() const

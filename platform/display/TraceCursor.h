@@ -27,6 +27,8 @@ public:
     virtual std::vector<double> GetMarkerXValues() const;
     // The readout text: "X xunits  Y yunits".
     virtual std::wstring GetReadoutText() const;
+    // A readout number with `digits` significant digits, without an exponent or trailing zeros.
+    static std::wstring FormatReadoutValue(double value, int digits);
 
     void Attach(SendraDisplayPort* port) { m_pPort = port; }
 

@@ -118,6 +118,26 @@ TEST(DisplayPort, TracesCursorsAndColours)
     EXPECT_EQ(port.GetCursor(0), nullptr);
 }
 
+TEST(DisplayPort, TheCursorReadoutNeverShowsAnExponent)
+{
+    struct Case {
+        double value;
+        int digits;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {4.447e-05, 4, L"0.00004447"}, {0.25, 4, L"0.25"},   {1000.0, 5, L"1000"},  {-123.45, 4, L"-123.5"},
+        {9.99996, 4, L"10"},           {0.0, 4, L"0"},       {1.5e6, 4, L"1500000"}, {0.1234567, 4, L"0.1235"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TraceCursor::FormatReadoutValue(c.value, c.digits), c.text) << c.value;
+
+    std::vector<long> data(401, 1);
+    SendraDisplayPort port;
+    MagnitudePort(port, data, 4.447e-05);
+    EXPECT_EQ(port.GetCursor(0)->GetReadoutText(), L"200 Hz  0.00004447 m/s/N");
+}
+
 TEST(DisplayPort, DrawsAReadableGraph)
 {
     const std::vector<long> data = Resonance(801, 160, 0.6);

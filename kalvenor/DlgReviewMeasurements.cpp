@@ -110,7 +110,7 @@ QXLib::Str DlgReviewMeasurements::GetCaption() const
 
 QXLib::Str DlgReviewMeasurements::MakeCaption(const QXLib::Str& filePath)
 {
-    return QXLib::FileSys::GetFileName(filePath);
+    return QXLib::FileSys::GetFileTitle(filePath);
 }
 
 QXLib::Str DlgReviewMeasurements::GetStatusText() { return Text(IDS_REVIEW_STATUS); }

@@ -24,8 +24,9 @@ public:
     void ExitToMainMenu() override;
     virtual void PrintPage();
 
-    // The stored file's name without folders, whole (the caption bar ends a name too long for
-    // it in an ellipsis; a name cut at a fixed length would hide its end); empty when none.
+    // The stored file's name without folders and extension, as the stored-results list shows
+    // it, whole (the caption bar ends a name too long for it in an ellipsis; a name cut at a
+    // fixed length would hide its end); empty when none.
     static QXLib::Str MakeCaption(const QXLib::Str& filePath);
 
     // Loads a results file for review into results: the setup it was taken with first (when it

@@ -84,11 +84,11 @@ TEST(KlvPageRulesTest, ANumberedCopyTakesTheFirstFreeNumberFromTwo)
     EXPECT_EQ(free, folder + L"\\Pump1(3).ccr");
 }
 
-TEST(KlvPageRulesTest, TheReviewCaptionIsTheWholeFileName)
+TEST(KlvPageRulesTest, TheReviewCaptionIsTheWholeNameTheStoredListShows)
 {
-    EXPECT_EQ(DlgReviewMeasurements::MakeCaption(L"\\Internal Disk\\Kalv\\Saved\\Pump1.ccr"), L"Pump1.ccr");
+    EXPECT_EQ(DlgReviewMeasurements::MakeCaption(L"\\Internal Disk\\Kalv\\Saved\\Pump1.ccr"), L"Pump1");
     EXPECT_EQ(DlgReviewMeasurements::MakeCaption(L"\\Internal Disk\\Kalv\\Saved\\Pump 18 Mar 2024 09.31.01.ccr"),
-              L"Pump 18 Mar 2024 09.31.01.ccr");
+              L"Pump 18 Mar 2024 09.31.01");
     EXPECT_EQ(DlgReviewMeasurements::MakeCaption(L""), L"");
 }
 

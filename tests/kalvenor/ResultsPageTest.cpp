@@ -218,7 +218,7 @@ TEST_F(ResultsPageTest, PagesOfAJobAreCaptionedWithTheSetupTitle)
     EXPECT_EQ(results.GetCaption(), L"Fan"); // a group without a number: the setup's name
 
     ASSERT_TRUE(r.SaveToFile(L"\\Internal Disk\\A results file with a long name.ccr", nullptr));
-    EXPECT_EQ(review.GetCaption(), L"A results file with a long name.ccr"); // the caption bar ends it in "..."
+    EXPECT_EQ(review.GetCaption(), L"A results file with a long name"); // the caption bar ends it in "..."
 }
 
 // The results as a framed text table: title box as wide as the table, band labels and units

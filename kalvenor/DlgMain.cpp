@@ -104,6 +104,10 @@ bool DlgMain::ToolOnInitDialog()
 {
     EnableMemoryDebug(ToolApp::IsMemDB());
     const bool result = ToolDialog::ToolOnInitDialog();
+    // The edition's name heads the menu, as the other pages are headed by where the user is.
+    QXLib::Str name;
+    name.LoadStringW(IDS_APP_NAME);
+    SetWindowText(name);
     KlvLocationMeasurement::ResetEngine();
     KlvApp* app = GetKlvApp();
     app->ResetResults();

@@ -91,6 +91,12 @@ void QXDialog::OnCancel() { EndDialog(IDCANCEL); }
 BOOL QXDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // A caption written in the page's template is its window text from the start: the caption too.
+    if (m_strCaption.IsEmpty()) {
+        CString text;
+        GetWindowText(text);
+        m_strCaption = static_cast<const wchar_t*>(text);
+    }
     CreateFonts();
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_fontFirst)), FALSE);

@@ -287,6 +287,21 @@ TEST_F(QXDialogTest, CaptionItemsShowTheirStateOnTheFirstFrame)
     page->DestroyWindow();
 }
 
+TEST_F(QXDialogTest, TheTemplatesCaptionIsShownUntilThePageSetsItsOwn)
+{
+    TestPage* page = new TestPage(200, &view, QXDialog::DLG_PAGE);
+    auto* title = new QXCaptionItemTitle();
+    page->GetCapItems().Add(title);
+    ASSERT_TRUE(page->CreateModeless());
+    EXPECT_EQ(page->GetCaption(), Str(L"Page"));
+    page->TickCaptionItems();
+    EXPECT_EQ(title->GetText(), Str(L"Page"));
+    page->SetCaption(L"Own");
+    page->TickCaptionItems();
+    EXPECT_EQ(title->GetText(), Str(L"Own"));
+    page->DestroyWindow();
+}
+
 TEST_F(QXDialogTest, APageThatDerivesItsCaptionShowsIt)
 {
     class DerivedCaptionPage : public TestPage {

@@ -10,9 +10,12 @@ set(out "${RUN}/out")
 
 expect_line("${out}/done.txt" "text=\"Done: 5 averages. Save or restart.")
 expect_line("${out}/save.txt" "object=FRFTool::DlgFRFFileMgr" "text=\"Save Measurement\"" "visible")
+# The file pages say what to do in their status line.
+expect_line("${out}/save.txt" "id=1037" "text=\"Enter a name or select a file, then press Save.\"" "visible")
 expect_line("${out}/name.txt" "object=AlphaNumDlg" "visible")
 expect_line("${out}/saved.txt" "object=FRFTool::DlgMain" "visible")
 expect_line("${out}/files.txt" "object=FRFTool::DlgFRFFileMgr" "text=\"Review\"" "visible")
+expect_line("${out}/files.txt" "id=1037" "text=\"Select a file and press Open.\"" "visible")
 expect_line("${out}/review.txt" "object=FRFTool::DlgReview" "visible")
 expect_line("${out}/review.txt" "object=DisplayPortWnd" "text=\"DispPort1\"" "visible")
 expect_png("${out}/review.png" 640 480)

@@ -5,7 +5,7 @@ set(out "${RUN}/out")
 
 # The main menu: the program's name, the stored measurements and the two setup groups.
 expect_line("${out}/menu.txt" "object=CFrameWnd" "text=\"Kalvenor\"")
-expect_line("${out}/menu.txt" "object=Kalvenor::DlgMain" "visible")
+expect_line("${out}/menu.txt" "object=Kalvenor::DlgMain" "text=\"Kalvenor\"" "visible")
 expect_no_text("${out}/menu.txt" "Job Info")
 expect_png("${out}/menu.png" 640 480)
 

@@ -4,7 +4,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/CheckWholeJobSupport.cmake)
 run_kalvenor(Rotavik kalvenor_whole_job_rotavik.txt)
 set(out "${RUN}/out")
-expect_line("${out}/job.txt" "object=Kalvenor::DlgJobInfo" "visible")
+expect_line("${out}/job.txt" "object=Kalvenor::DlgJobInfo" "text=\"Job Info\"" "visible")
 expect_line("${out}/job-set.txt" "object=Kalvenor::DlgMain" "visible")
 expect_line("${out}/job-set.txt" "text=\"7 / 6 / \"")
 expect_whole_job_pages("${out}")

@@ -26,15 +26,18 @@ function(expect_saved_job folder)
   expect_equal("measured rows in the CSV" "${takenCount}" "4")
 endfunction()
 
-# The pages of a whole job, in order.
+# The pages of a whole job, in order; the operator page headed, the file pages with their
+# status line.
 function(expect_whole_job_pages out)
   expect_line("${out}/chooser.txt" "object=Kalvenor::DlgSetups" "visible")
-  expect_line("${out}/operator.txt" "object=Kalvenor::DlgOperatorID" "visible")
+  expect_line("${out}/chooser.txt" "id=1037" "text=\"Fire: start a job on the setup\"" "visible")
+  expect_line("${out}/operator.txt" "object=Kalvenor::DlgOperatorID" "text=\"Operator ID\"" "visible")
   expect_line("${out}/results.txt" "object=Kalvenor::DlgMeasurementResults" "visible")
   expect_line("${out}/all-done.txt" "object=Kalvenor::DlgMeasurementResults" "visible")
   expect_line("${out}/save-name.txt" "object=AlphaNumDlg" "visible")
   expect_line("${out}/saved.txt" "object=Kalvenor::DlgMain" "visible")
   expect_line("${out}/stored.txt" "object=Kalvenor::DlgViewStoredMeasurements" "visible")
+  expect_line("${out}/stored.txt" "id=1037" "text=\"Fire: review the file" "visible")
   expect_line("${out}/review.txt" "object=Kalvenor::DlgReviewMeasurements" "visible")
   expect_line("${out}/review.txt" "text=\"Saved results, read only\"")
   expect_png("${out}/review.png" 640 480)

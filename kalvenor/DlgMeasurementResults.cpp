@@ -225,6 +225,16 @@ bool DlgMeasurementResults::GetRowStatus(int nRow, QXLib::Str&, QXLib::Str&, COL
     return true;
 }
 
+QXLib::Str DlgMeasurementResults::FormatBandValue(double value)
+{
+    const double size = std::fabs(value);
+    if (!(size < 0.01) || size == 0.0)
+        return QXLib::Str::SIFormat(value, -1, 0);
+    if (size >= 1e-3)
+        return QXLib::Str::SIFormat(value * 1e3, -1, 0) + L"m";
+    return QXLib::Str::SIFormat(value * 1e6, -1, 0) + L"\u00B5";
+}
+
 bool DlgMeasurementResults::GetBandCellText(int nRow, int nBand, QXLib::Str& value, QXLib::Str& grade, COLORREF& colour)
 {
     QXKlv::Results& r = Results();
@@ -245,7 +255,7 @@ bool DlgMeasurementResults::GetBandCellText(int nRow, int nBand, QXLib::Str& val
     int g = -1;
     const double v = r.GetResult(nRow, nBand, &g);
     colour = GetGradeColour(g, r.GetNumGrades());
-    value = QXLib::Str::SIFormat(v, -1, 0);
+    value = FormatBandValue(v);
     grade = g < 0 ? QXLib::Str(kNoGradeText) : r.GetGradeLabel(g);
     return true;
 }

@@ -66,6 +66,9 @@ public:
     virtual void AddTextRows(QXFormattedTable& table);
     virtual void InitListAndPicture();
     static COLORREF GetGradeColour(int nGrade, int nNumGrades);
+    // A band level as its cell shows it: the engineering text, levels below 0.01 in milli (m)
+    // or micro (µ), so that a narrow cell keeps their digits instead of leading zeros.
+    static QXLib::Str FormatBandValue(double value);
     virtual void MeasureRow(int nRow);
     virtual bool LoadSetup(const QXLib::Str& fileName);
     virtual void ExitToMainMenu();

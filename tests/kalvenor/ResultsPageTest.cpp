@@ -115,6 +115,18 @@ TEST_F(ResultsPageTest, CellTextsOfEveryKindOfRow)
     EXPECT_EQ(Cell(page, 4, 4, false).first, "");
 }
 
+// A small level keeps its digits in a narrow cell: milli or micro instead of leading zeros.
+TEST(ResultsPageValues, SmallLevelsInMilliOrMicro)
+{
+    struct Case {
+        double value;
+        const wchar_t* text;
+    };
+    for (const Case& c : {Case{2.33, L"2.33"}, Case{0.0454, L"0.0454"}, Case{0.01, L"0.01"}, Case{0.00459, L"4.59m"},
+                          Case{0.000393, L"393\u00B5"}, Case{-0.002, L"-2m"}, Case{0.0, L"0"}, Case{3150.0, L"3.15k"}})
+        EXPECT_EQ(DlgMeasurementResults::FormatBandValue(c.value), QXLib::Str(c.text)) << c.value;
+}
+
 TEST_F(ResultsPageTest, ValueDisplayOptionSwapsTheTwoTexts)
 {
     QXKlv::Results& r = MakeResults(true);

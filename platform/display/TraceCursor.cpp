@@ -1,9 +1,7 @@
 #include "TraceCursor.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cwchar>
 
+#include "QXLibStr.h"
 #include "SendraDisplayPort.h"
 #include "Trace2D.h"
 
@@ -48,24 +46,8 @@ std::vector<double> TraceCursor::GetMarkerXValues() const
 
 std::wstring TraceCursor::FormatReadoutValue(double value, int digits)
 {
-    wchar_t buf[48];
-    if (value == 0.0)
-        return L"0";
-    if (!std::isfinite(value)) {
-        std::swprintf(buf, 48, L"%g", value);
-        return buf;
-    }
     // Plain decimals, never an exponent: a user reads 0.00004447 g/N, not 4.447e-05.
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int decimals = std::clamp(digits - 1 - magnitude, 0, 12);
-    std::swprintf(buf, 48, L"%.*f", decimals, value);
-    std::wstring text = buf;
-    if (text.find(L'.') != std::wstring::npos) {
-        text.erase(text.find_last_not_of(L'0') + 1);
-        if (text.back() == L'.')
-            text.pop_back();
-    }
-    return text;
+    return QXLib::Str::SIFormat(value, digits, 2).W();
 }
 
 std::wstring TraceCursor::GetReadoutText() const

@@ -1,6 +1,5 @@
 #include "TraceCursor.h"
 
-
 #include "QXLibStr.h"
 #include "SendraDisplayPort.h"
 #include "Trace2D.h"

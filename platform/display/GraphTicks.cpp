@@ -53,9 +53,16 @@ std::wstring Label(double value, double step)
 {
     wchar_t buf[32];
     const double a = std::fabs(value);
-    if (a != 0.0 && (a >= 1e5 || a < 1e-3))
-        std::swprintf(buf, 32, L"%.2g", value);
-    else {
+    if (a != 0.0 && (a >= 1e5 || a < 1e-3)) {
+        // Short exponent form, the same for every such label: 1e-4 and 1e-5, not 0.0001 and 1e-05.
+        int exponent = static_cast<int>(std::floor(std::log10(a) + 1e-9));
+        double mantissa = std::round(value / std::pow(10.0, exponent) * 10.0) / 10.0;
+        if (std::fabs(mantissa) >= 10.0) {
+            mantissa /= 10.0;
+            ++exponent;
+        }
+        std::swprintf(buf, 32, L"%ge%d", mantissa, exponent);
+    } else {
         // Enough decimals for the step, at most four.
         int decimals = 0;
         while (decimals < 4 && std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)

@@ -243,6 +243,13 @@ TEST(GraphTicks, OneTwoFiveStepsAndDecades)
     EXPECT_EQ(GraphTicks::Decades(1e-4, 1.0, 8).size(), 5u);
     EXPECT_EQ(GraphTicks::Label(0.25, 0.05), L"0.25");
     EXPECT_EQ(GraphTicks::Label(1500.0, 500.0), L"1500");
+    // Labels beyond the plain range share one short exponent form.
+    EXPECT_EQ(GraphTicks::Label(0.001, 0.001), L"0.001");
+    EXPECT_EQ(GraphTicks::Label(1e-4, 1e-4), L"1e-4");
+    EXPECT_EQ(GraphTicks::Label(1e-5, 1e-5), L"1e-5");
+    EXPECT_EQ(GraphTicks::Label(2.5e-4, 2.5e-4), L"2.5e-4");
+    EXPECT_EQ(GraphTicks::Label(2e5, 1e5), L"2e5");
+    EXPECT_EQ(GraphTicks::Label(9.99e-4, 1e-4), L"1e-3");
 }
 
 TEST(GraphTicks, AtLeastThreeTicksOnAnyRange)

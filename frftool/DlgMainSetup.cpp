@@ -499,7 +499,19 @@ void DlgMainSetup::SetDetails(bool on)
                      IDS_KEY_NO_DETAILS);
     ChangeKeyInfoMap(eDetailsOn, on ? BUTTON_HIDDEN : BUTTON_VISIBLE, on ? BUTTON_DISABLED : BUTTON_ENABLED,
                      IDS_KEY_DETAILS);
+    const int active = m_list.GetActiveItem();
+    const CString label = active >= 0 ? m_list.GetItemText(active, 0) : CString();
     RebuildList();
+    // The setting the user was on stays chosen (and its label beside its own value), though
+    // detail rows above it came or went; one that went gives the first row.
+    int row = 0;
+    for (int i = 0; i < m_list.GetItemCount(); ++i) {
+        if (!label.IsEmpty() && m_list.GetItemText(i, 0) == label) {
+            row = i;
+            break;
+        }
+    }
+    m_list.SelectItemByIndex(row);
 }
 
 void DlgMainSetup::OnSkey(KeyID key)

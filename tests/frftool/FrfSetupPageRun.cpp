@@ -92,6 +92,24 @@ TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
     EXPECT_DOUBLE_EQ(3000.0, params.m_dFmax);
 }
 
+// Showing the sensor details adds rows above the chosen setting; the setting stays chosen, so
+// what is typed next goes to it.
+TEST_F(FrfSetupPageRun, DetailsKeepTheChosenSetting)
+{
+    std::string script = "key Right\nkey F2\n" + Keys("Down", k_nAveragesRow);
+    script += "key F3\ntree details.txt\nshot details.png\ntype 9\nkey Enter\nkey F5\nkey Fire\n";
+    ASSERT_EQ(0, Run(script));
+    EXPECT_NE(std::string::npos, ReadText(Out() / "details.txt").find("object=QXDialogScroller id=65535 text=\"Averages\""));
+
+    QXLib::DeviceRoot::Set(DeviceRoot());
+    QXFRFFile file(L"FRF");
+    FRFParams params;
+    QXLib::Array<double> points, magnitude, phase, coherence;
+    ASSERT_TRUE(file.Read(L"\\Internal Disk\\System\\Extensions\\FRF\\FRF_LastMeast.csv", params, points,
+                          magnitude, phase, coherence));
+    EXPECT_EQ(9, params.m_nNumAverages);
+}
+
 // Continuous excitation measures until its averages are done, then stops and offers the save.
 TEST_F(FrfSetupPageRun, ContinuousMeasurementStopsAtItsAverages)
 {

@@ -499,11 +499,16 @@ void DlgMainSetup::SetDetails(bool on)
                      IDS_KEY_NO_DETAILS);
     ChangeKeyInfoMap(eDetailsOn, on ? BUTTON_HIDDEN : BUTTON_VISIBLE, on ? BUTTON_DISABLED : BUTTON_ENABLED,
                      IDS_KEY_DETAILS);
+    RebuildListKeepingChoice();
+}
+
+void DlgMainSetup::RebuildListKeepingChoice()
+{
     const int active = m_list.GetActiveItem();
     const CString label = active >= 0 ? m_list.GetItemText(active, 0) : CString();
     RebuildList();
     // The setting the user was on stays chosen (and its label beside its own value), though
-    // detail rows above it came or went; one that went gives the first row.
+    // rows above it came or went; one that went gives the first row.
     int row = 0;
     for (int i = 0; i < m_list.GetItemCount(); ++i) {
         if (!label.IsEmpty() && m_list.GetItemText(i, 0) == label) {
@@ -546,7 +551,7 @@ void DlgMainSetup::OnSkey(KeyID key)
             path = QXFileMgr::GetPath(QXFileMgr::eFileProgramData) + FRFDoc::GetToolName() + FRFDoc::GetFileExt();
         p.ClearAutoSettings();
         if (ToolView::GetDoc<FRFDoc>()->LoadDataFile(path))
-            RebuildList();
+            RebuildListKeepingChoice();
         break;
     }
     case eDetailsOn:

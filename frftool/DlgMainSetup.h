@@ -43,6 +43,8 @@ public:
     void OnEditorClosed(int row) override;
 
     void RebuildList();
+    // RebuildList, the chosen setting chosen again by its label (the first row when it went).
+    void RebuildListKeepingChoice();
     // Every value of the list back into the parameter set.
     void ReadItems();
     double GetFrequencyRange();

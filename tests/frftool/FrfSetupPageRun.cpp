@@ -92,14 +92,20 @@ TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
     EXPECT_DOUBLE_EQ(3000.0, params.m_dFmax);
 }
 
-// Showing the sensor details adds rows above the chosen setting; the setting stays chosen, so
-// what is typed next goes to it.
-TEST_F(FrfSetupPageRun, DetailsKeepTheChosenSetting)
+// Showing the sensor details (F3) adds rows above the chosen setting and Reset (F2) reads the
+// setup again; either way the setting stays chosen, so what is typed next goes to it.
+class FrfSetupRebuildRun : public FrfPageRun, public ::testing::WithParamInterface<const char*> {
+protected:
+    FrfSetupRebuildRun() : FrfPageRun("setup_rebuild") {}
+};
+
+TEST_P(FrfSetupRebuildRun, KeepsTheChosenSetting)
 {
     std::string script = "key Right\nkey F2\n" + Keys("Down", k_nAveragesRow);
-    script += "key F3\ntree details.txt\nshot details.png\ntype 9\nkey Enter\nkey F5\nkey Fire\n";
+    script += std::string("key ") + GetParam() + "\ntree rebuilt.txt\ntype 9\nkey Enter\nkey F5\nkey Fire\n";
     ASSERT_EQ(0, Run(script));
-    EXPECT_NE(std::string::npos, ReadText(Out() / "details.txt").find("object=QXDialogScroller id=65535 text=\"Averages\""));
+    EXPECT_NE(std::string::npos,
+              ReadText(Out() / "rebuilt.txt").find("object=QXDialogScroller id=65535 text=\"Averages\""));
 
     QXLib::DeviceRoot::Set(DeviceRoot());
     QXFRFFile file(L"FRF");
@@ -109,6 +115,11 @@ TEST_F(FrfSetupPageRun, DetailsKeepTheChosenSetting)
                           magnitude, phase, coherence));
     EXPECT_EQ(9, params.m_nNumAverages);
 }
+
+INSTANTIATE_TEST_SUITE_P(DetailsAndReset, FrfSetupRebuildRun, ::testing::Values("F3", "F2"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "F3" ? "Details" : "Reset";
+                         });
 
 // Continuous excitation measures until its averages are done, then stops and offers the save.
 TEST_F(FrfSetupPageRun, ContinuousMeasurementStopsAtItsAverages)

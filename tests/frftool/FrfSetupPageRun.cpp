@@ -22,6 +22,16 @@ namespace {
 constexpr int k_nExcitationRow = 1;
 constexpr int k_nAveragesRow = 14;
 
+// The parameters the last measurement was started with, as the program kept them.
+bool ReadLastMeasurementParams(const fs::path& deviceRoot, FRFParams& params)
+{
+    QXLib::DeviceRoot::Set(deviceRoot);
+    QXFRFFile file(L"FRF");
+    QXLib::Array<double> points, magnitude, phase, coherence;
+    return file.Read(L"\\Internal Disk\\System\\Extensions\\FRF\\FRF_LastMeast.csv", params, points, magnitude,
+                     phase, coherence);
+}
+
 class FrfSetupPageRun : public FrfPageRun {
 protected:
     FrfSetupPageRun() : FrfPageRun("setup_page") {}
@@ -82,12 +92,8 @@ TEST_F(FrfSetupPageRun, ReviewedSetupKeepsAFrequencyRangeOutsideTheList)
               ReadText(Out() / "opened.txt").find("object=FRFTool::DlgMainSetup id=0 text=\"FRF: Odd\""));
     EXPECT_NE(std::string::npos, ReadText(Out() / "started.txt").find("object=FRFTool::DlgDisplay"));
 
-    QXLib::DeviceRoot::Set(DeviceRoot());
-    QXFRFFile file(L"FRF");
     FRFParams params;
-    QXLib::Array<double> points, magnitude, phase, coherence;
-    ASSERT_TRUE(file.Read(L"\\Internal Disk\\System\\Extensions\\FRF\\FRF_LastMeast.csv", params, points,
-                          magnitude, phase, coherence));
+    ASSERT_TRUE(ReadLastMeasurementParams(DeviceRoot(), params));
     EXPECT_EQ(7, params.m_nNumAverages);
     EXPECT_DOUBLE_EQ(3000.0, params.m_dFmax);
 }
@@ -107,12 +113,8 @@ TEST_P(FrfSetupRebuildRun, KeepsTheChosenSetting)
     EXPECT_NE(std::string::npos,
               ReadText(Out() / "rebuilt.txt").find("object=QXDialogScroller id=65535 text=\"Averages\""));
 
-    QXLib::DeviceRoot::Set(DeviceRoot());
-    QXFRFFile file(L"FRF");
     FRFParams params;
-    QXLib::Array<double> points, magnitude, phase, coherence;
-    ASSERT_TRUE(file.Read(L"\\Internal Disk\\System\\Extensions\\FRF\\FRF_LastMeast.csv", params, points,
-                          magnitude, phase, coherence));
+    ASSERT_TRUE(ReadLastMeasurementParams(DeviceRoot(), params));
     EXPECT_EQ(9, params.m_nNumAverages);
 }
 

@@ -115,8 +115,8 @@ bool IsDoubleHitDetected(const double* x, int n, double peak, int peakIndex, dou
 }
 
 // A flag ORed over the samples lets these loops vectorise at every vector level (an early exit
-// does not), and its one-cycle dependency keeps them at the speed of the loads; a running sum
-// of doubles waited on the adder's latency for every vector.
+// does not), and its one-cycle dependency keeps them at the speed of the loads (a running sum
+// of doubles would wait on the adder's latency for every vector).
 QX_VECTOR_CLONES bool IsAnyAbove(const double* __restrict x, int n, double limit)
 {
     unsigned long long any = 0;

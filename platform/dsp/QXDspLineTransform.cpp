@@ -14,9 +14,9 @@ namespace QXDsp {
 namespace {
 
 // The finite check rides along: v - v is 0 unless v is not finite, and a flag ORed over the
-// samples vectorises with a one-cycle dependency (a running sum of doubles waited on the
-// adder's latency for every vector). A uniform weight (the rectangle) is one
-// factor instead of a third array to stream.
+// samples vectorises with a one-cycle dependency (a running sum of doubles would wait on the
+// adder's latency for every vector). A uniform weight (the rectangle) is one factor instead of
+// a third array to stream.
 template <bool Uniform>
 __attribute__((always_inline)) inline bool WindowAndWeighBody(double* __restrict x, const double* __restrict window,
                                                               const double* __restrict weights, double weight,

@@ -9,7 +9,32 @@
 namespace FRFHit {
 
 namespace {
+
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// Some x[i] below x[i + 1] (or NaN) for i < n: reads x[n].
+QX_VECTOR_CLONES bool IsAnyRise(const double* __restrict x, int n)
+{
+    unsigned long long any = 0;
+#pragma omp simd reduction(| : any)
+    for (int i = 0; i < n; ++i)
+        any |= x[i] >= x[i + 1] ? 0ULL : 1ULL;
+    return any != 0;
+}
+
+// From i on, the first sample that the next one does not stay at or below (last at most).
+int FallingRunEnd(const double* x, int i, int last)
+{
+    // After a clean hit the force stays at 0 to the end of the block: runs of 64 samples that
+    // do not rise pass in one vectorised test each.
+    constexpr int kRun = 64;
+    while (i + kRun <= last && !IsAnyRise(x + i, kRun))
+        i += kRun;
+    while (i < last && x[i] >= x[i + 1])
+        ++i;
+    return i;
+}
+
 } // namespace
 
 int FindTrigger(const double* x, int n, double threshold)
@@ -58,8 +83,7 @@ bool FindNextPeak(const double* x, int n, int& i, double& v)
     v = x[i];
     if (i >= last)
         return false;
-    while (i < last && x[i] >= x[i + 1])
-        ++i;
+    i = FallingRunEnd(x, i, last);
     while (i < last && x[i] <= x[i + 1])
         ++i;
     v = x[i];
@@ -76,9 +100,7 @@ bool IsDoubleHitDetected(const double* x, int n, double peak, int peakIndex, dou
     // Every peak the walk below reports lies from the valley after this peak to before the last
     // sample: when nothing there is above the threshold, one vectorised pass says so.
     const int last = n - 1;
-    int valley = peakIndex + 1;
-    while (valley < last && x[valley] >= x[valley + 1])
-        ++valley;
+    const int valley = FallingRunEnd(x, peakIndex + 1, last);
     if (!IsAnyAbove(x + valley, last - valley, threshold))
         return false;
     int i = peakIndex + 1;
@@ -92,33 +114,34 @@ bool IsDoubleHitDetected(const double* x, int n, double peak, int peakIndex, dou
     return false;
 }
 
-// Counting in a double with an order-free sum lets these loops vectorise at every vector level
-// (a running maximum or a flag does not).
+// A flag ORed over the samples lets these loops vectorise at every vector level (an early exit
+// does not), and its one-cycle dependency keeps them at the speed of the loads (a running sum
+// of doubles would wait on the adder's latency for every vector).
 QX_VECTOR_CLONES bool IsAnyAbove(const double* __restrict x, int n, double limit)
 {
-    double count = 0.0;
-#pragma omp simd reduction(+ : count)
+    unsigned long long any = 0;
+#pragma omp simd reduction(| : any)
     for (int i = 0; i < n; ++i)
-        count += x[i] > limit ? 1.0 : 0.0;
-    return count > 0.0;
+        any |= x[i] > limit ? 1ULL : 0ULL;
+    return any != 0;
 }
 
 QX_VECTOR_CLONES bool IsAnyMagnitudeAbove(const double* __restrict x, int n, double limit)
 {
-    double count = 0.0;
-#pragma omp simd reduction(+ : count)
+    unsigned long long any = 0;
+#pragma omp simd reduction(| : any)
     for (int i = 0; i < n; ++i)
-        count += std::fabs(x[i]) > limit ? 1.0 : 0.0;
-    return count > 0.0;
+        any |= std::fabs(x[i]) > limit ? 1ULL : 0ULL;
+    return any != 0;
 }
 
 QX_VECTOR_CLONES bool IsAnyBelowZero(const double* __restrict x, int n)
 {
-    double count = 0.0;
-#pragma omp simd reduction(+ : count)
+    unsigned long long any = 0;
+#pragma omp simd reduction(| : any)
     for (int i = 0; i < n; ++i)
-        count += x[i] >= 0.0 ? 0.0 : 1.0;
-    return count > 0.0;
+        any |= x[i] >= 0.0 ? 0ULL : 1ULL;
+    return any != 0;
 }
 
 double GetBlockPeak(const double* x, int n)

@@ -13,27 +13,28 @@ namespace QXDsp {
 
 namespace {
 
-// The finite check rides along: a sum of v x 0 is 0 unless some v is not finite, and its order
-// does not matter, so the loops vectorise with it. A uniform weight (the rectangle) is one
-// factor instead of a third array to stream.
+// The finite check rides along: v - v is 0 unless v is not finite, and a flag ORed over the
+// samples vectorises with a one-cycle dependency (a running sum of doubles would wait on the
+// adder's latency for every vector). A uniform weight (the rectangle) is one factor instead of
+// a third array to stream.
 template <bool Uniform>
 __attribute__((always_inline)) inline bool WindowAndWeighBody(double* __restrict x, const double* __restrict window,
                                                               const double* __restrict weights, double weight,
                                                               double* __restrict out, int end, int n)
 {
-    double check = 0.0;
-#pragma omp simd reduction(+ : check)
+    unsigned long long bad = 0;
+#pragma omp simd reduction(| : bad)
     for (int i = 0; i < end; ++i) {
         if (window)
             x[i] *= window[i];
         out[i] = x[i] * (Uniform ? weight : weights[i]);
-        check += out[i] * 0.0;
+        bad |= out[i] - out[i] == 0.0 ? 0ULL : 1ULL;
     }
     for (int i = end; i < n; ++i) {
         x[i] = window ? 0.0 * window[i] : 0.0;
         out[i] = x[i] * (Uniform ? weight : weights[i]);
     }
-    return check == 0.0;
+    return bad == 0;
 }
 
 // window null: x is only read.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "FRFHitDetection.h"
@@ -83,6 +84,48 @@ TEST(FRFHitDetection, DoubleHitCountsOnlyPeaksTheWalkReports)
     EXPECT_TRUE(IsDoubleHitDetected(x.data(), 1000, 110, 2, 10.0));
     x[700] = 15;
     EXPECT_FALSE(IsDoubleHitDetected(x.data(), 1000, 110, 2, 10.0));
+}
+
+TEST(FRFHitDetection, FlatRunsAfterTheHitAreWalkedLikeSampleBySample)
+{
+    // The walk from the hit's peak over a force that stays flat, with a later sample (a second
+    // peak, a dip, NaN) at either side of the 64-sample runs the walk skips in one test: the
+    // same valley and peak as a plain sample-by-sample walk, and the double-hit answer with them.
+    const auto plainWalk = [](const std::vector<double>& x, int& i, double& v) {
+        const int last = static_cast<int>(x.size()) - 1;
+        v = x[i];
+        if (i >= last)
+            return false;
+        while (i < last && x[i] >= x[i + 1])
+            ++i;
+        while (i < last && x[i] <= x[i + 1])
+            ++i;
+        v = x[i];
+        return i < last;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        int at;
+        double value;
+    };
+    const Case cases[] = {{4, 16.0},    {66, 16.0},   {67, 16.0},  {68, 16.0}, {130, 16.0}, {131, 16.0},
+                          {132, 16.0},  {297, 16.0},  {298, 16.0}, {299, 16.0}, {131, 15.0}, {131, -1.0},
+                          {67, nan},    {200, nan},   {298, nan}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sample " << c.at << " = " << c.value);
+        std::vector<double> x(300, 0.0);
+        x[1] = 50;
+        x[2] = 110;
+        x[c.at] = c.value;
+        int i = 3, want = 3;
+        double v = 0, wantV = 0;
+        const bool found = FindNextPeak(x.data(), 300, i, v);
+        EXPECT_EQ(found, plainWalk(x, want, wantV));
+        EXPECT_EQ(i, want);
+        EXPECT_TRUE(v == wantV || (std::isnan(v) && std::isnan(wantV)));
+        // Threshold 15: only a peak above it that the walk reports (not the last sample).
+        EXPECT_EQ(IsDoubleHitDetected(x.data(), 300, 110, 2, 10.0), c.value > 15.0 && c.at < 299);
+    }
 }
 
 TEST(FRFHitDetection, OverRangeCountsEitherSign)

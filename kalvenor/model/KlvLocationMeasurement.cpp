@@ -63,15 +63,17 @@ KlvLocationMeasurement::Stage KlvLocationMeasurement::GetStage()
     return !codes.IsNoneSet() && codes.IsSet(QXAqe::eCodeSensorFault) ? eStageSensorFault : eStageOtherFault;
 }
 
+KlvStreamer* KlvLocationMeasurement::Streamer() { return dynamic_cast<KlvStreamer*>(m_spStreamer.Get()); }
+
 int KlvLocationMeasurement::GetNumBlocksReceived()
 {
-    auto* streamer = dynamic_cast<KlvStreamer*>(m_spStreamer.Get());
+    KlvStreamer* streamer = Streamer();
     return streamer ? streamer->GetNumBlocks() : 0;
 }
 
 bool KlvLocationMeasurement::IsDone()
 {
-    auto* streamer = dynamic_cast<KlvStreamer*>(m_spStreamer.Get());
+    KlvStreamer* streamer = Streamer();
     return streamer && streamer->IsDone();
 }
 
@@ -90,7 +92,7 @@ void KlvLocationMeasurement::Poll()
 
 bool KlvLocationMeasurement::Evaluate()
 {
-    auto* streamer = dynamic_cast<KlvStreamer*>(m_spStreamer.Get());
+    KlvStreamer* streamer = Streamer();
     if (!streamer)
         return true;
     for (int i = 0; i < streamer->GetNumBlocks(); ++i)

@@ -11,6 +11,8 @@
 #include "QXAqeStreamer.h"
 #include "QXKlvResults.h"
 
+class KlvStreamer;
+
 class KlvLocationMeasurement {
 public:
     using ParamsArray = KlvAcqPlan::ParamsArray;
@@ -72,6 +74,9 @@ public:
 
 private:
     enum Run { eRunPlanned, eRunMeasuring, eRunDone };
+
+    // The streamer of the run started last; null before the first.
+    KlvStreamer* Streamer();
 
     QXKlv::Results& m_results;
     KlvAcqPlan m_plan;
